@@ -1,0 +1,75 @@
+#include "Currency.h"
+
+#include "TessaranError.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+Currency Currency::fromDouble(double value)
+{
+    const double scaled = value * Scale;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+        throw TessaranError(QStringLiteral("The value %1 is out of the range of a fixed-point amount").arg(value));
+    // nearbyint rounds half to even in the default rounding mode.
+    return fromUnits(qint64(std::nearbyint(scaled)));
+}
+
+Currency Currency::fromDecimalText(const QString &text, bool *ok)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d{0,15})(?:[.,](\\d*))?$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    const QString whole = match.captured(2);
+    const QString fraction = match.captured(3);
+    if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty())) {
+        if (ok) *ok = false;
+        return {};
+    }
+    qint64 units = whole.toLongLong() * Scale + fraction.left(4).leftJustified(4, QLatin1Char('0')).toLongLong();
+    // Digits beyond the fourth decimal round half to even, on the exact decimal text.
+    const QString rest = fraction.mid(4);
+    if (!rest.isEmpty()) {
+        const int first = rest.at(0).digitValue();
+        const bool aboveHalf = first > 5 || (first == 5 && rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]"))));
+        const bool exactHalf = first == 5 && !aboveHalf;
+        if (aboveHalf || (exactHalf && units % 2 != 0))
+            ++units;
+    }
+    if (ok) *ok = true;
+    return fromUnits(match.captured(1) == QLatin1String("-") ? -units : units);
+}
+
+namespace {
+
+QString digits(qint64 units, int decimals, const QLocale &locale)
+{
+    const bool negative = units < 0;
+    const quint64 magnitude = negative ? quint64(-(units + 1)) + 1 : quint64(units);
+    const QString whole = QString::number(magnitude / Currency::Scale);
+    QString fraction = QString::number(magnitude % Currency::Scale).rightJustified(4, QLatin1Char('0'));
+    if (decimals < 0) {
+        while (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+    }
+    QString text = negative ? locale.negativeSign() + whole : whole;
+    if (!fraction.isEmpty())
+        text += locale.decimalPoint() + fraction;
+    return text;
+}
+
+} // namespace
+
+QString Currency::toShortText(const QLocale &locale) const
+{
+    return digits(m_units, -1, locale);
+}
+
+QString Currency::toFixed4Text(const QLocale &locale) const
+{
+    return digits(m_units, 4, locale);
+}
+
+QString Currency::toSqlText() const
+{
+    return digits(m_units, 4, QLocale::c());
+}

@@ -1,0 +1,8 @@
+#include "RecordId.h"
+
+#include <QUuid>
+
+QString NewRecordID()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}

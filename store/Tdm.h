@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Currency.h"
+#include "EmbeddedConnection.h"
+#include "Query.h"
+#include "SqlScript.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+// The data module: owns the embedded connection, the script runner, the shared
+// queries the grids show and every read and write of the reference data.
+// Operations throw TessaranError with the database layer's message on failure.
+class Tdm : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Tdm(QObject *parent = nullptr);
+    ~Tdm() override;
+
+    // Opens (on first use creates) the database and opens the shared queries.
+    void DataModuleCreate();
+    void SetSettingConnect();
+    void setCurrentConnecting(EmbeddedConnection *con);
+    EmbeddedConnection *CurrentConnection() const { return m_currentConnection; }
+
+    // Components, in the order the module declares them.
+    EmbeddedConnection *const MyEmbCon;
+    Query *const myqryCountry;
+    SqlScript *const MyScript1;
+    Query *const mqryCountryEx;
+    Query *const mqryExchangeRate;
+    Query *const mqryFederalFundsRate;
+    Query *const mqryMinimumWage;
+    Query *const mqryInflationIndex;
+    Query *const mqryVAT;
+
+    // Flag icon of the current country as hexadecimal text, and back (the row must be
+    // in insert or edit state).
+    QString FlagIconToHex();
+    void HexToFlagIcon(const QString &text);
+
+    // Catalogue.
+    bool CountryAvailable(const QString &guid);
+    QString GetContryListByField(const QString &mField);
+    QString GetCurrencyListByField(const QString &mField);
+    QString GetCurrencyIDbyName(const QString &FieldName, const QString &Name);
+
+    // Exchange rates.
+    QString ExchangeRateAvailable(int mTo, int mFrom, const QDate &DayDate);
+    void ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberUnits, Currency ToNumberUnits,
+                         const QDate &DayDate, const QString &Source);
+    void ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
+                          Currency ToNumberUnits, const QDate &DayDate, const QString &Source);
+    QString GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut);
+    QString GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate);
+
+    // Refinancing rate.
+    void FederalFundsRateAdd(Currency mvalue, const QDate &DayDate, const QString &Source);
+    void FederalFundsRateEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source);
+    QString FederalFundsAvailable(const QDate &DayDate, const QString &countryID);
+    QString GetFederalFundsRateListByCounrty(const QString &Country);
+
+    // Inflation index.
+    void InflationIndexAdd(Currency mvalue, const QDate &DayDate, const QString &Source);
+    void InflationIndexEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source);
+    QString InflationIndexAvailable(const QDate &DayDate, const QString &countryID);
+    QString GetInflationIndexListByCounrty(const QString &Country);
+
+    // Minimum wage: per month and per hour.
+    void MinimumWageAdd(const QDate &DayDate, Currency mValue, Currency mValueInDay, const QString &Source);
+    void MinimumWageEdit(const QString &id, const QDate &DayDate, Currency mValue, Currency mValueInDay,
+                         const QString &Source);
+    QString MinimumWageAvailable(const QDate &DayDate, const QString &countryID);
+    QString GetMinimumWageListByCountry(const QString &Country);
+
+    // VAT.
+    void VATAdd(Currency mvalue, const QString &Description, const QString &Source);
+    void VATEdit(const QString &ID, Currency mvalue, const QString &Description, const QString &Source);
+    QString VATAvailable(Currency mvalue, const QString &countryID);
+    QString GetNDSListByCountry(const QString &Country);
+
+    // Country list file.
+    void SaveCountryToXml(const QString &filename);
+    void ReloadCountryFromXml(const QString &Filename, bool OnlyAdd);
+
+private:
+    EmbeddedConnection *m_currentConnection = nullptr;
+};
