@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class RegistryData;
+
 // A small registry of keys holding typed values, in place of the Windows registry.
 //
 // The current user's registry is ONE file, $XDG_CONFIG_HOME/Tessaran/registry.json
@@ -103,6 +105,11 @@ public:
 private:
     enum class Hive { CurrentUser, LocalMachine };
     RegistryKey(Hive hive, const QString &path, RegistryOpen mode);
+    RegistryData load() const;
+    // The value as stored now; empty when it or its key is missing.
+    std::optional<RegistryValue> storedValue(const QString &name) const;
+    // Throws `message` when this key cannot be changed.
+    void requireWritable(const QString &message) const;
 
     Hive m_hive;
     QString m_path;
