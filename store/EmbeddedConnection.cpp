@@ -1,0 +1,154 @@
+#include "EmbeddedConnection.h"
+
+#include "Currency.h"
+#include "EmbeddedServer.h"
+#include "SqlParameters.h"
+#include "TessaranError.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <mysql.h>
+
+EmbeddedConnection::EmbeddedConnection(QObject *parent)
+    : QObject(parent)
+{
+}
+
+EmbeddedConnection::~EmbeddedConnection()
+{
+    close();
+}
+
+st_mysql *EmbeddedConnection::handle()
+{
+    if (!m_handle)
+        throw TessaranError(QStringLiteral("The database connection is not open"));
+    return m_handle;
+}
+
+void EmbeddedConnection::connect()
+{
+    if (m_handle)
+        return;
+    EmbeddedServer::start(m_baseFolder, m_dataFolder);
+    MYSQL *mysql = mysql_init(nullptr);
+    if (!mysql)
+        throw TessaranError(QStringLiteral("Out of memory while connecting to the database"));
+    mysql_options(mysql, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+    mysql_options(mysql, MYSQL_SET_CHARSET_NAME, m_charset.toUtf8().constData());
+    // Found rows (not changed rows) let an update of an unknown identifier be told
+    // apart from an update that rewrote equal values.
+    const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS;
+    if (!mysql_real_connect(mysql, nullptr, "root", nullptr, nullptr, 0, nullptr, flags)) {
+        const QString message = QString::fromUtf8(mysql_error(mysql));
+        mysql_close(mysql);
+        throw TessaranError(message);
+    }
+    m_handle = mysql;
+}
+
+QStringList EmbeddedConnection::databaseNames()
+{
+    connect();
+    if (mysql_query(m_handle, "SHOW DATABASES") != 0)
+        throwError();
+    MYSQL_RES *result = mysql_store_result(m_handle);
+    if (!result)
+        throwError();
+    QStringList names;
+    while (MYSQL_ROW row = mysql_fetch_row(result))
+        names << QString::fromUtf8(row[0]);
+    mysql_free_result(result);
+    return names;
+}
+
+void EmbeddedConnection::open()
+{
+    connect();
+    if (!m_database.isEmpty() && mysql_select_db(m_handle, m_database.toUtf8().constData()) != 0)
+        throwError();
+}
+
+void EmbeddedConnection::close()
+{
+    if (m_handle) {
+        mysql_close(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+QString EmbeddedConnection::bind(const QString &sql, const QVariantHash &params)
+{
+    return sqlBindParameters(sql, [&](const QString &name) { return literal(params.value(name.toLower())); });
+}
+
+quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &params)
+{
+    const QByteArray text = (params.isEmpty() ? sql : bind(sql, params)).toUtf8();
+    if (mysql_real_query(handle(), text.constData(), text.size()) != 0)
+        throwError();
+    if (MYSQL_RES *result = mysql_store_result(m_handle))
+        mysql_free_result(result);
+    return mysql_affected_rows(m_handle);
+}
+
+void EmbeddedConnection::executeScript(const QString &script)
+{
+    const QByteArray text = script.toUtf8();
+    int status = mysql_real_query(handle(), text.constData(), text.size());
+    // Every result must be drained; the first failing statement ends the script.
+    while (status == 0) {
+        if (MYSQL_RES *result = mysql_store_result(m_handle))
+            mysql_free_result(result);
+        else if (mysql_field_count(m_handle) != 0)
+            break;
+        status = mysql_next_result(m_handle);
+        if (status == -1)
+            return;
+    }
+    throwError();
+}
+
+QString EmbeddedConnection::literal(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::ULongLong:
+        return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+    case QMetaType::QDateTime:
+        return QLatin1Char('\'') + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return bytes.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+    }
+    default:
+        break;
+    }
+    if (value.canConvert<Currency>() && value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>().toSqlText();
+    const QByteArray text = value.toString().toUtf8();
+    QByteArray escaped(text.size() * 2 + 1, Qt::Uninitialized);
+    const unsigned long length = mysql_real_escape_string(handle(), escaped.data(), text.constData(), text.size());
+    escaped.truncate(int(length));
+    return QLatin1Char('\'') + QString::fromUtf8(escaped) + QLatin1Char('\'');
+}
+
+void EmbeddedConnection::throwError()
+{
+    const QString message = m_handle ? QString::fromUtf8(mysql_error(m_handle)) : QString();
+    throw TessaranError(message.isEmpty() ? QStringLiteral("Unknown database error") : message);
+}

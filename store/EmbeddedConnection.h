@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct st_mysql;
+
+// A connection to the in-process server: folders and character set are set before
+// the first use, which starts the server.
+class EmbeddedConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EmbeddedConnection(QObject *parent = nullptr);
+    ~EmbeddedConnection() override;
+
+    void setBaseFolder(const QString &folder) { m_baseFolder = folder; }
+    QString baseFolder() const { return m_baseFolder; }
+    void setDataFolder(const QString &folder) { m_dataFolder = folder; }
+    QString dataFolder() const { return m_dataFolder; }
+    void setCharset(const QString &charset) { m_charset = charset; }
+    void setDatabase(const QString &database) { m_database = database; }
+    QString database() const { return m_database; }
+
+    // Starts the server and connects without a database when not yet connected.
+    QStringList databaseNames();
+    // Connects (when needed) and selects the database.
+    void open();
+    void close();
+    bool connected() const { return m_handle != nullptr; }
+
+    // The statement with its :named parameters replaced by quoted, escaped literals;
+    // parameters are keyed by lower-case name, a missing one is NULL.
+    QString bind(const QString &sql, const QVariantHash &params);
+    // Runs one statement that returns no rows; answers the number of rows it matched.
+    quint64 execute(const QString &sql, const QVariantHash &params = {});
+    // Runs a script of statements separated by ";", discarding any result sets.
+    void executeScript(const QString &script);
+
+    // The statement text of a value, quoted and escaped for this connection.
+    QString literal(const QVariant &value);
+
+    st_mysql *handle();
+    [[noreturn]] void throwError();
+
+private:
+    void connect();
+
+    QString m_baseFolder;
+    QString m_dataFolder;
+    QString m_charset = QStringLiteral("utf8mb4");
+    QString m_database;
+    st_mysql *m_handle = nullptr;
+};

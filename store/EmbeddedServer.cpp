@@ -1,0 +1,74 @@
+#include "EmbeddedServer.h"
+
+#include "TessaranError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <mysql.h>
+#include <vector>
+
+namespace EmbeddedServer {
+
+namespace {
+
+QString &runningDataFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+void stopAtExit()
+{
+    mysql_library_end();
+}
+
+} // namespace
+
+void start(const QString &baseFolder, const QString &dataFolder)
+{
+    const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    if (isRunning()) {
+        if (runningDataFolder() != data)
+            throw TessaranError(QStringLiteral("The database server already runs on the data folder %1").arg(runningDataFolder()));
+        return;
+    }
+    if (!QDir().mkpath(data))
+        throw TessaranError(QStringLiteral("Cannot create the data folder %1").arg(data));
+
+    const std::vector<QByteArray> options = {
+        QByteArrayLiteral("tessaran"),
+        "--basedir=" + QFile::encodeName(QDir::cleanPath(baseFolder)),
+        "--datadir=" + QFile::encodeName(data),
+        QByteArrayLiteral("--lower-case-table-names=1"),
+        QByteArrayLiteral("--character-set-server=utf8mb4"),
+        QByteArrayLiteral("--collation-server=utf8mb4_general_ci"),
+        QByteArrayLiteral("--default-storage-engine=InnoDB"),
+        // Keep the server's notes off the user's terminal; errors reach callers as exceptions.
+        QByteArrayLiteral("--log-warnings=0"),
+        QByteArrayLiteral("--skip-name-resolve"),
+        QByteArrayLiteral("--innodb-buffer-pool-size=64M"),
+    };
+    std::vector<char *> argv;
+    for (const QByteArray &o : options)
+        argv.push_back(const_cast<char *>(o.constData()));
+    argv.push_back(nullptr);
+    static const char *groups[] = {"embedded", "server", "tessaran_server", nullptr};
+    if (mysql_library_init(int(options.size()), argv.data(), const_cast<char **>(groups)) != 0)
+        throw TessaranError(QStringLiteral("The embedded database server could not start on the data folder %1").arg(data));
+    runningDataFolder() = data;
+    std::atexit(stopAtExit);
+}
+
+bool isRunning()
+{
+    return !runningDataFolder().isEmpty();
+}
+
+QString dataFolder()
+{
+    return runningDataFolder();
+}
+
+} // namespace EmbeddedServer

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Field.h"
+
+#include <QBitArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <vector>
+
+class EmbeddedConnection;
+
+// A statement with :named parameters and the rows it returned, with a current row,
+// lookups and row-at-a-time changes written back to the statement's table.
+// Item models sit on it through rowValue() and its signals, without copying rows.
+class Query : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum LocateOption { CaseSensitive = 0, CaseInsensitive = 1, PartialKey = 2 };
+
+    explicit Query(QObject *parent = nullptr);
+    Query(EmbeddedConnection *connection, const QString &sql, QObject *parent = nullptr);
+
+    void setConnection(EmbeddedConnection *connection);
+    EmbeddedConnection *connection() const { return m_connection; }
+
+    void setSQL(const QString &sql);
+    QString SQL() const { return m_sql; }
+    QStringList ParamNames() const { return m_paramNames; }
+    // Values are bound as literals quoted and escaped by the connection; an unset
+    // parameter is NULL.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+
+    void Open();
+    void Close();
+    void Reopen() { Close(); Open(); }
+    bool Active() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    int RecordCount() const { return int(m_rows.size()); }
+    bool IsEmpty() const { return m_rows.empty(); }
+    int RecNo() const { return m_current; }   // -1 when there is no row
+    void setRecNo(int row);
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    // Moves to the first row whose field equals value; stays put and answers false
+    // when none does.
+    bool Locate(const QString &fieldName, const QVariant &value, int options = CaseSensitive);
+
+    int FieldCount() const { return m_fields.size(); }
+    Field fieldAt(int index) { return Field(this, index); }
+    const FieldDef &fieldDef(int index) const { return m_fields.at(index); }
+    // Case-blind; throws "Field 'name' not found" for a column the result lacks.
+    Field FieldByName(const QString &name);
+    int fieldIndex(const QString &name) const;   // -1 when missing
+    void setDisplayLabel(int index, const QString &label);
+
+    // The stored value of any row, for views.
+    QVariant rowValue(int row, int column) const;
+
+    void Insert();
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+
+signals:
+    void reset();                       // opened, closed or reread
+    void currentRowChanged(int row);
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void displayLabelsChanged();
+
+private:
+    friend class Field;
+    QVariant currentValue(int column) const;
+    void setBufferValue(int column, const QVariant &value);
+    EmbeddedConnection &requireConnection() const;
+    QString boundStatement() const;
+    void readMetadataAndRows(struct st_mysql_res *result);
+    void requireState(State expected, const char *operation) const;
+    int keyColumn() const;
+    QString tableReference() const;
+    QVector<QVariant> reread(const QVariant &key);
+    void beginChange(State state, int position);
+    void moveTo(int row);
+
+    EmbeddedConnection *m_connection = nullptr;
+    QString m_sql;
+    QStringList m_paramNames;
+    QVariantHash m_params;   // keyed by lower-case name
+    QVector<FieldDef> m_fields;
+    std::vector<QVector<QVariant>> m_rows;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+    QVector<QVariant> m_buffer;          // the row being inserted or edited
+    QBitArray m_modified;
+    int m_insertPosition = -1;
+};

@@ -1,0 +1,49 @@
+#include "Tdm.h"
+
+#include "OneOffQuery.h"
+#include "TessaranError.h"
+
+namespace {
+
+const QString CurrenciesStatement = QStringLiteral(
+    "SELECT \t* FROM tblcurrency Where (NumericCode>0) group by LetterCode ORDER BY LetterCode");
+
+} // namespace
+
+bool Tdm::CountryAvailable(const QString &guid)
+{
+    return !OneOffQuery::open(m_currentConnection, QStringLiteral("select ID from tblCurrency where id=:id"),
+                              {{QStringLiteral("id"), guid}})->IsEmpty();
+}
+
+QString Tdm::GetContryListByField(const QString &mField)
+{
+    const auto query = OneOffQuery::open(m_currentConnection, QStringLiteral("SELECT \t* FROM tblcurrency"));
+    const Field field = query->FieldByName(mField);
+    QString result;
+    for (query->First(); !query->Eof(); query->Next())
+        result += QLatin1Char(';') + field.AsString().replace(QLatin1Char(' '), QLatin1Char('_'));
+    return result;
+}
+
+QString Tdm::GetCurrencyListByField(const QString &mField)
+{
+    const auto query = OneOffQuery::open(m_currentConnection, CurrenciesStatement);
+    const Field field = query->FieldByName(mField);
+    QString result;
+    for (query->First(); !query->Eof(); query->Next())
+        result += QLatin1Char(',') + field.AsString();
+    return result.mid(1);
+}
+
+QString Tdm::GetCurrencyIDbyName(const QString &FieldName, const QString &Name)
+{
+    // Only a column of the table may be named in the statement; the value is bound.
+    const auto columns = OneOffQuery::open(m_currentConnection, QStringLiteral("SELECT * FROM tblcurrency LIMIT 0"));
+    const QString column = columns->FieldByName(FieldName).FieldName();
+    return OneOffQuery::firstText(
+        m_currentConnection,
+        QStringLiteral("SELECT \tLetterCode FROM tblcurrency Where (NumericCode>0) AND (`%1`=:name) "
+                       "group by LetterCode ORDER BY LetterCode LIMIT 1").arg(column),
+        {{QStringLiteral("name"), Name}}, QStringLiteral("LetterCode"));
+}

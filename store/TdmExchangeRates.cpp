@@ -1,0 +1,118 @@
+#include "Tdm.h"
+
+#include "OneOffQuery.h"
+#include "RecordId.h"
+#include "RowWriter.h"
+#include "ShortDate.h"
+#include "TessaranError.h"
+
+namespace {
+
+// The rate of a row, FromNumberUnits / ToNumberUnits, to the nearest ten-thousandth;
+// a row with no units (the division gives NULL) reads as 0.
+Currency rateOf(Query &query)
+{
+    return query.FieldByName(QStringLiteral("rate")).AsCurrency();
+}
+
+} // namespace
+
+QString Tdm::ExchangeRateAvailable(int mTo, int mFrom, const QDate &DayDate)
+{
+    return OneOffQuery::firstText(
+        m_currentConnection,
+        QStringLiteral("Select id from tblExchangeRate where (FromCurrency=:from) and (ToCurrency=:to) "
+                       "and (DayDate=:par1) LIMIT 1"),
+        {{QStringLiteral("from"), mFrom}, {QStringLiteral("to"), mTo}, {QStringLiteral("par1"), DayDate}},
+        QStringLiteral("id"));
+}
+
+namespace {
+
+RowWriter::Values exchangeRateValues(int FromCurrency, int ToCurrency, Currency FromNumberUnits,
+                                    Currency ToNumberUnits, const QDate &DayDate, const QString &Source)
+{
+    return {{QStringLiteral("FromCurrency"), FromCurrency},
+            {QStringLiteral("ToCurrency"), ToCurrency},
+            {QStringLiteral("FromNumberUnits"), QVariant::fromValue(FromNumberUnits)},
+            {QStringLiteral("ToNumberUnits"), QVariant::fromValue(ToNumberUnits)},
+            {QStringLiteral("DayDate"), DayDate},
+            {QStringLiteral("Source"), Source},
+            {QStringLiteral("DateEdit"), QDateTime::currentDateTime()}};
+}
+
+} // namespace
+
+void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberUnits, Currency ToNumberUnits,
+                          const QDate &DayDate, const QString &Source)
+{
+    RowWriter::insert(m_currentConnection, QStringLiteral("tblexchangerate"),
+                      RowWriter::Values{{QStringLiteral("id"), NewRecordID()}}
+                          + exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
+}
+
+void Tdm::ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
+                           Currency ToNumberUnits, const QDate &DayDate, const QString &Source)
+{
+    RowWriter::update(m_currentConnection, QStringLiteral("tblexchangerate"), ID,
+                      exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
+}
+
+QString Tdm::GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut)
+{
+    const QString codeStatement = QStringLiteral(
+        "SELECT \tNumericCode FROM tblcurrency Where (NumericCode>0) AND (LetterCode = BINARY :code) "
+        "group by LetterCode LIMIT 1");
+    const QString from = OneOffQuery::firstText(m_currentConnection, codeStatement, {{QStringLiteral("code"), LIDIn}},
+                                                QStringLiteral("NumericCode"));
+    const QString to = OneOffQuery::firstText(m_currentConnection, codeStatement, {{QStringLiteral("code"), LIDOut}},
+                                              QStringLiteral("NumericCode"));
+    // An unknown letter code has no history (rather than another pair's).
+    if (from.isEmpty() || to.isEmpty())
+        return QStringLiteral(";");
+
+    const auto rates = OneOffQuery::open(
+        m_currentConnection,
+        QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
+                       "where (FromCurrency=:from) and (ToCurrency=:to) ORDER BY DayDate ASC"),
+        {{QStringLiteral("from"), from.toInt()}, {QStringLiteral("to"), to.toInt()}});
+    if (rates->IsEmpty())
+        return QStringLiteral(";");
+    const Field day = rates->FieldByName(QStringLiteral("DayDate"));
+    QString result;
+    for (rates->First(); !rates->Eof(); rates->Next())
+        result += QLatin1Char(';') + day.AsString() + QLatin1Char('=') + rateOf(*rates).toShortText();
+    return result;
+}
+
+QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate)
+{
+    const QString codeStatement = QStringLiteral(
+        "SELECT NumericCode FROM tblcurrency WHERE ((NumericCode>0) AND ((Currency_International=:name) OR "
+        "(CurrencyShrt_International=:name) OR (LetterCode=:name) OR (Currency_National=:name) OR "
+        "(CurrencyShrt_National=:name) )) GROUP BY LetterCode ORDER BY LetterCode LIMIT 1");
+    const QString from = OneOffQuery::firstText(m_currentConnection, codeStatement, {{QStringLiteral("name"), incur}},
+                                                QStringLiteral("NumericCode"));
+    if (from.isEmpty())
+        return QStringLiteral("F1");
+    const QString to = OneOffQuery::firstText(m_currentConnection, codeStatement, {{QStringLiteral("name"), outcur}},
+                                              QStringLiteral("NumericCode"));
+    if (to.isEmpty())
+        return QStringLiteral("F2");
+
+    // The latest day not after the requested one, straight from the pair-and-day index.
+    const auto latest = OneOffQuery::open(
+        m_currentConnection,
+        QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
+                       "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "
+                       "ORDER BY DayDate DESC LIMIT 1"),
+        {{QStringLiteral("from"), from.toInt()}, {QStringLiteral("to"), to.toInt()},
+         {QStringLiteral("par1"), nDate.date()}});
+    if (latest->IsEmpty())
+        return QStringLiteral("F3");
+    const QDate day = latest->FieldByName(QStringLiteral("DayDate")).AsDate();
+    const QString rate = rateOf(*latest).toFixed4Text();
+    if (day.startOfDay() >= nDate)
+        return QStringLiteral("C:") + rate;
+    return QStringLiteral("N:") + ShortDateText(day) + QLatin1Char('=') + rate;
+}

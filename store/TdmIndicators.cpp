@@ -1,0 +1,181 @@
+#include "Tdm.h"
+
+#include "OneOffQuery.h"
+#include "RecordId.h"
+#include "RowWriter.h"
+#include "TessaranError.h"
+
+#include <functional>
+
+namespace {
+
+const QString FederalFundsTable = QStringLiteral("tblfederalfundsrate");
+const QString InflationTable = QStringLiteral("tblinflationindex");
+const QString MinimumWageTable = QStringLiteral("tblminimumwage");
+const QString VatTable = QStringLiteral("tblvat");
+
+QString currentCountryId(Query *countries)
+{
+    // A record written for no country could never be seen again.
+    if (!countries->Active() || countries->RecNo() < 0)
+        throw TessaranError(QStringLiteral("No country is selected: the record cannot be added"));
+    return countries->FieldByName(QStringLiteral("ID")).AsString();
+}
+
+RowWriter::Values withNewIdentity(Query *countries, const RowWriter::Values &values)
+{
+    return RowWriter::Values{{QStringLiteral("id"), NewRecordID()},
+                             {QStringLiteral("RefCountry"), currentCountryId(countries)}}
+        + values;
+}
+
+RowWriter::Values stamped(const QString &source, const RowWriter::Values &values)
+{
+    return values + RowWriter::Values{{QStringLiteral("Source"), source},
+                                      {QStringLiteral("DateEdit"), QDateTime::currentDateTime()}};
+}
+
+QString datedAvailable(EmbeddedConnection *connection, const QString &table, const QDate &day, const QString &country)
+{
+    return OneOffQuery::firstText(
+        connection, QStringLiteral("Select id from %1 where(DayDate=:par1) and (RefCountry=:par3) LIMIT 1").arg(table),
+        {{QStringLiteral("par1"), day}, {QStringLiteral("par3"), country}}, QStringLiteral("id"));
+}
+
+// Makes the named country current, reopens the kind's shared query on it and joins
+// one entry per row. A name that no country has gives an empty text and moves nothing.
+QString countryList(Query *countries, Query *records, const QString &country, const QString &separator,
+                    const std::function<QString(Query &)> &entry)
+{
+    if (!countries->Locate(QStringLiteral("CountryName_International"), country))
+        return QString();
+    records->Close();
+    records->setParam(QStringLiteral("par1"), countries->FieldByName(QStringLiteral("ID")).AsString());
+    records->Open();
+    QStringList entries;
+    for (records->First(); !records->Eof(); records->Next())
+        entries << entry(*records);
+    return entries.join(separator);
+}
+
+QString dayAndValue(Query &records)
+{
+    return records.FieldByName(QStringLiteral("DayDate")).AsString() + QLatin1Char('&')
+        + records.FieldByName(QStringLiteral("mValue")).AsString();
+}
+
+} // namespace
+
+// Refinancing rate.
+
+void Tdm::FederalFundsRateAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
+{
+    RowWriter::insert(m_currentConnection, FederalFundsTable,
+                      withNewIdentity(myqryCountry, stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
+                                                                     {QStringLiteral("DayDate"), DayDate}})));
+}
+
+void Tdm::FederalFundsRateEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
+{
+    RowWriter::update(m_currentConnection, FederalFundsTable, ID,
+                      stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
+                                       {QStringLiteral("DayDate"), DayDate}}));
+}
+
+QString Tdm::FederalFundsAvailable(const QDate &DayDate, const QString &countryID)
+{
+    return datedAvailable(m_currentConnection, FederalFundsTable, DayDate, countryID);
+}
+
+QString Tdm::GetFederalFundsRateListByCounrty(const QString &Country)
+{
+    return countryList(myqryCountry, mqryFederalFundsRate, Country, QStringLiteral("|"), dayAndValue);
+}
+
+// Inflation index.
+
+void Tdm::InflationIndexAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
+{
+    RowWriter::insert(m_currentConnection, InflationTable,
+                      withNewIdentity(myqryCountry, stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
+                                                                     {QStringLiteral("DayDate"), DayDate}})));
+}
+
+void Tdm::InflationIndexEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
+{
+    RowWriter::update(m_currentConnection, InflationTable, ID,
+                      stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
+                                       {QStringLiteral("DayDate"), DayDate}}));
+}
+
+QString Tdm::InflationIndexAvailable(const QDate &DayDate, const QString &countryID)
+{
+    return datedAvailable(m_currentConnection, InflationTable, DayDate, countryID);
+}
+
+QString Tdm::GetInflationIndexListByCounrty(const QString &Country)
+{
+    return countryList(myqryCountry, mqryInflationIndex, Country, QStringLiteral("|"), dayAndValue);
+}
+
+// Minimum wage.
+
+void Tdm::MinimumWageAdd(const QDate &DayDate, Currency mValue, Currency mValueInDay, const QString &Source)
+{
+    RowWriter::insert(m_currentConnection, MinimumWageTable,
+                      withNewIdentity(myqryCountry, stamped(Source, {{QStringLiteral("DayDate"), DayDate},
+                                                                     {QStringLiteral("mValue"), QVariant::fromValue(mValue)},
+                                                                     {QStringLiteral("mValueInDay"), QVariant::fromValue(mValueInDay)}})));
+}
+
+void Tdm::MinimumWageEdit(const QString &id, const QDate &DayDate, Currency mValue, Currency mValueInDay,
+                          const QString &Source)
+{
+    RowWriter::update(m_currentConnection, MinimumWageTable, id,
+                      stamped(Source, {{QStringLiteral("DayDate"), DayDate},
+                                       {QStringLiteral("mValue"), QVariant::fromValue(mValue)},
+                                       {QStringLiteral("mValueInDay"), QVariant::fromValue(mValueInDay)}}));
+}
+
+QString Tdm::MinimumWageAvailable(const QDate &DayDate, const QString &countryID)
+{
+    return datedAvailable(m_currentConnection, MinimumWageTable, DayDate, countryID);
+}
+
+QString Tdm::GetMinimumWageListByCountry(const QString &Country)
+{
+    return countryList(myqryCountry, mqryMinimumWage, Country, QStringLiteral("|"), [](Query &records) {
+        return dayAndValue(records) + QLatin1Char('&') + records.FieldByName(QStringLiteral("mValueInDay")).AsString();
+    });
+}
+
+// VAT.
+
+void Tdm::VATAdd(Currency mvalue, const QString &Description, const QString &Source)
+{
+    RowWriter::insert(m_currentConnection, VatTable,
+                      withNewIdentity(myqryCountry, stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
+                                                                     {QStringLiteral("Description"), Description}})));
+}
+
+void Tdm::VATEdit(const QString &ID, Currency mvalue, const QString &Description, const QString &Source)
+{
+    RowWriter::update(m_currentConnection, VatTable, ID,
+                      stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
+                                       {QStringLiteral("Description"), Description}}));
+}
+
+QString Tdm::VATAvailable(Currency mvalue, const QString &countryID)
+{
+    return OneOffQuery::firstText(
+        m_currentConnection, QStringLiteral("Select id from tblvat where(mvalue=:par1) and (RefCountry=:par3) LIMIT 1"),
+        {{QStringLiteral("par1"), QVariant::fromValue(mvalue)}, {QStringLiteral("par3"), countryID}},
+        QStringLiteral("id"));
+}
+
+QString Tdm::GetNDSListByCountry(const QString &Country)
+{
+    return countryList(myqryCountry, mqryVAT, Country, QStringLiteral(":"), [](Query &records) {
+        return records.FieldByName(QStringLiteral("mvalue")).AsString();
+    });
+}
