@@ -11,8 +11,9 @@ Currency Currency::fromDouble(double value)
     const double scaled = value * Scale;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
         throw TessaranError(QStringLiteral("The value %1 is out of the range of a fixed-point amount").arg(value));
-    // nearbyint rounds half to even in the default rounding mode.
-    return fromUnits(qint64(std::nearbyint(scaled)));
+    // The shortest decimal that reads back as this double is the number the user
+    // meant (0.00015, not 0.000149999...); ties then go to even on those digits.
+    return fromDecimalText(QString::number(value, 'f', QLocale::FloatingPointShortest));
 }
 
 Currency Currency::fromDecimalText(const QString &text, bool *ok)

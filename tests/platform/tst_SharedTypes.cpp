@@ -1,0 +1,184 @@
+#include "Currency.h"
+#include "HexStream.h"
+#include "OleDate.h"
+#include "RecordId.h"
+#include "ShortDate.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+class SharedTypesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oleDateRoundTrip_data()
+    {
+        QTest::addColumn<double>("serial");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::newRow("epoch") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        QTest::newRow("day one") << 1.0 << QDateTime(QDate(1899, 12, 31), QTime(0, 0));
+        QTest::newRow("2010-05-28") << 40326.0 << QDateTime(QDate(2010, 5, 28), QTime(0, 0));
+        QTest::newRow("15:00") << 40326.625 << QDateTime(QDate(2010, 5, 28), QTime(15, 0));
+        QTest::newRow("06:00 before epoch") << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
+        QTest::newRow("last millisecond") << 40326.0 + 86399999.0 / 86400000.0
+                                          << QDateTime(QDate(2010, 5, 28), QTime(23, 59, 59, 999));
+    }
+    void oleDateRoundTrip()
+    {
+        QFETCH(double, serial);
+        QFETCH(QDateTime, moment);
+        QCOMPARE(OleDate::toDateTime(serial), moment);
+        QVERIFY(qAbs(OleDate::fromDateTime(moment) - serial) < 1e-9);
+        QCOMPARE(OleDate::toDate(serial), moment.date());
+    }
+
+    void currencyFromDouble_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<qint64>("units");
+        QTest::newRow("exact") << 30.1234 << qint64(301234);
+        QTest::newRow("3/7") << 3.0 / 7.0 << qint64(4286);
+        QTest::newRow("tie to even down") << 0.00005 * 1 + 0.0 << qint64(0);
+        QTest::newRow("tie to even up") << 0.00015 << qint64(2);
+        QTest::newRow("negative") << -2.5 << qint64(-25000);
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << qint64(3000);
+    }
+    void currencyFromDouble()
+    {
+        QFETCH(double, value);
+        QFETCH(qint64, units);
+        QCOMPARE(Currency::fromDouble(value).units(), units);
+    }
+
+    void currencyFromDecimalText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("units");
+        QTest::newRow("dot") << "30.1234" << true << qint64(301234);
+        QTest::newRow("comma") << "30,5" << true << qint64(305000);
+        QTest::newRow("whole") << "8" << true << qint64(80000);
+        QTest::newRow("eight decimals rounds") << "0.42857143" << true << qint64(4286);
+        QTest::newRow("exact half to even") << "0.00005000" << true << qint64(0);
+        QTest::newRow("above half") << "0.000050001" << true << qint64(1);
+        QTest::newRow("negative") << "-1.5" << true << qint64(-15000);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("letters") << "12a" << false << qint64(0);
+        QTest::newRow("two separators") << "1.2.3" << false << qint64(0);
+    }
+    void currencyFromDecimalText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(qint64, units);
+        bool parsed = !ok;
+        const Currency c = Currency::fromDecimalText(text, &parsed);
+        QCOMPARE(parsed, ok);
+        if (ok)
+            QCOMPARE(c.units(), units);
+    }
+
+    void currencyTexts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<qint64>("units");
+        QTest::addColumn<QString>("shortest");
+        QTest::addColumn<QString>("fixed");
+        QTest::newRow("ru rate") << "ru_RU" << qint64(301234) << "30,1234" << "30,1234";
+        QTest::newRow("ru half") << "ru_RU" << qint64(305000) << "30,5" << "30,5000";
+        QTest::newRow("ru whole, no grouping") << "ru_RU" << qint64(43300000) << "4330" << "4330,0000";
+        QTest::newRow("en rate") << "en_US" << qint64(4286) << "0.4286" << "0.4286";
+        QTest::newRow("en large, no grouping") << "en_US" << qint64(12345678900000) << "1234567890" << "1234567890.0000";
+        QTest::newRow("en negative") << "en_US" << qint64(-15000) << "-1.5" << "-1.5000";
+        QTest::newRow("zero") << "ru_RU" << qint64(0) << "0" << "0,0000";
+    }
+    void currencyTexts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(qint64, units);
+        QFETCH(QString, shortest);
+        QFETCH(QString, fixed);
+        const Currency c = Currency::fromUnits(units);
+        QCOMPARE(c.toShortText(QLocale(locale)), shortest);
+        QCOMPARE(c.toFixed4Text(QLocale(locale)), fixed);
+    }
+
+    void newRecordIdIsRegistryFormAndFresh()
+    {
+        static const QRegularExpression form(
+            QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+        QSet<QString> seen;
+        for (int i = 0; i < 1000; ++i) {
+            const QString id = NewRecordID();
+            QCOMPARE(id.size(), 38);
+            QVERIFY2(form.match(id).hasMatch(), qPrintable(id));
+            QVERIFY(!seen.contains(id));
+            seen.insert(id);
+        }
+    }
+
+    void streamToHexKeepsPosition()
+    {
+        QByteArray bytes("\x00\x1F\xA0", 3);
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadOnly);
+        stream.seek(2);
+        QCOMPARE(StreamToHex(stream), QStringLiteral("001FA0"));
+        QCOMPARE(stream.pos(), qint64(2));
+    }
+
+    void hexToStream_data()
+    {
+        QTest::addColumn<QByteArray>("initial");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("decodedPrefix");
+        QTest::addColumn<int>("size");
+        QTest::newRow("lower case") << QByteArray() << "001fa0" << QByteArray("\x00\x1F\xA0", 3) << 3;
+        QTest::newRow("odd last digit ignored") << QByteArray() << "ABC" << QByteArray("\xAB", 1) << 1;
+        QTest::newRow("stops at z, keeps size") << QByteArray() << "41zz42" << QByteArray("A", 1) << 3;
+        QTest::newRow("longer stream keeps its tail") << QByteArray("xyzw") << "4142" << QByteArray("ABzw") << 4;
+        QTest::newRow("empty text") << QByteArray("q") << "" << QByteArray("q") << 1;
+    }
+    void hexToStream()
+    {
+        QFETCH(QByteArray, initial);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, decodedPrefix);
+        QFETCH(int, size);
+        QByteArray bytes = initial;
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadWrite);
+        HexToStream(text, stream);
+        QCOMPARE(stream.pos(), qint64(0));
+        QCOMPARE(bytes.size(), size);
+        QCOMPARE(bytes.left(decodedPrefix.size()), decodedPrefix);
+    }
+
+    void hexToBytesStopRules()
+    {
+        // ':' lies inside '0'..'f' but is no digit: the store decodes on, language flags stop.
+        QCOMPARE(HexToBytes(QStringLiteral("41:042"), HexStop::OutsideRange).size(), 3);
+        QCOMPARE(HexToBytes(QStringLiteral("41:042"), HexStop::NonHexDigit), QByteArray("A"));
+    }
+
+    void shortDate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ru") << "ru_RU" << "01.02.2010";
+        QTest::newRow("en widens the year") << "en_US" << "2/1/2010";
+        QTest::newRow("de") << "de_DE" << "01.02.2010";
+    }
+    void shortDate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QCOMPARE(ShortDateText(QDate(2010, 2, 1), QLocale(locale)), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(SharedTypesTest)
+#include "tst_SharedTypes.moc"
