@@ -29,13 +29,28 @@ QString lockError(QLockFile::LockError error)
     return QStringLiteral("unknown error");
 }
 
+[[noreturn]] void writeFailed(const QString &file, const QString &reason)
+{
+    throw TessaranError(QStringLiteral("cannot write the registry file '%1' (%2)")
+                            .arg(QDir::toNativeSeparators(file), reason));
+}
+
 void write(const QString &file, const RegistryData &data)
 {
+    // Unbuffered: a short write (full disk, file size limit) must show in the count written;
+    // a buffered flush stops at a short write without reporting it, and commit would then
+    // put a cut-off file in place of the old one. Without commit the temporary file goes.
     QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        writeFailed(file, out.errorString());
     const QByteArray json = data.toJson();
-    if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size() || !out.commit())
-        throw TessaranError(QStringLiteral("cannot write the registry file '%1' (%2)")
-                                .arg(QDir::toNativeSeparators(file), out.errorString()));
+    const qint64 written = out.write(json);
+    if (written < 0)
+        writeFailed(file, out.errorString());
+    if (written != json.size())
+        writeFailed(file, QStringLiteral("only %1 of %2 bytes were written").arg(written).arg(json.size()));
+    if (!out.commit())
+        writeFailed(file, out.errorString());
 }
 
 } // namespace
