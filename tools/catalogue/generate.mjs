@@ -38,7 +38,8 @@ function insertStatement(entry) {
   return `INSERT INTO tblcurrency (${COLUMNS.join(', ')}) VALUES (${values.join(', ')});`;
 }
 
-function header() {
+function header(entries) {
+  const withoutCurrency = entries.filter((e) => e.numericCode === null).map((e) => e.countryInternational);
   const cldr = (name) => `${name} ${packageVersion(name)}`;
   return [
     '-- Country catalogue: one row per ISO 3166-1 country, in order of the English names.',
@@ -52,7 +53,7 @@ function header() {
     '-- National language: CLDR\'s likely language of the country if official, else the most',
     '-- spoken official one that CLDR has names for; English where none has them.',
     `-- Currency: the legal tender in force on ${CURRENCIES_IN_FORCE_ON}, the country's own where`,
-    '-- it has several; none (NumericCode NULL, empty texts) for Antarctica.',
+    `-- it has several; none (NumericCode NULL, empty texts) for ${withoutCurrency.join(', ')}.`,
     '-- CurrencyShrt_International / CurrencyShrt_National: the CLDR currency symbol in English /',
     '-- in the national language, or the ISO 4217 code where CLDR has no visible symbol.',
     '-- FlagIcon: ICO file with 16x16 and 32x32 PNG images of the 4:3 flag.',
@@ -69,6 +70,6 @@ const entries = countries()
   .map((country) => catalogueEntry(country, numericCodes))
   .sort((a, b) => byEnglishName(a.countryInternational, b.countryInternational));
 
-const text = [schema, header(), ...entries.map(insertStatement)].join('\n') + '\n';
+const text = [schema, header(entries), ...entries.map(insertStatement)].join('\n') + '\n';
 writeFileSync(`${output}.tmp`, text);
 renameSync(`${output}.tmp`, output);
