@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QStringList>
+
+// The localization keys the program looks up: the one list that the windows, the
+// field labels and the check of the shipped language files share.
+// A key is a section, a dot and an entry name; each constant is named after its key.
+namespace LocalizationKeys {
+
+inline constexpr char Button_Add[] = "Button.Add";
+inline constexpr char Button_Cancel[] = "Button.Cancel";
+inline constexpr char Button_Day[] = "Button.Day";
+inline constexpr char Button_Month[] = "Button.Month";
+inline constexpr char Caption_DateButton[] = "Caption.DateButton";
+inline constexpr char Group_Description[] = "Group.Description";
+inline constexpr char Menu_About[] = "Menu.About";
+inline constexpr char Menu_Delete[] = "Menu.Delete";
+inline constexpr char Menu_Exit[] = "Menu.Exit";
+inline constexpr char Menu_Files[] = "Menu.Files";
+inline constexpr char Menu_Help[] = "Menu.Help";
+inline constexpr char Menu_InterfaceLang[] = "Menu.InterfaceLang";
+inline constexpr char Menu_Language[] = "Menu.Language";
+inline constexpr char Menu_Skins[] = "Menu.Skins";
+inline constexpr char String_CD_IDS_33[] = "String.CD_IDS_33";
+inline constexpr char String_CD_IDS_34[] = "String.CD_IDS_34";
+inline constexpr char String_Confirm_deletion[] = "String.Confirm_deletion";
+inline constexpr char String_Consumer_price_index[] = "String.Consumer_price_index";
+inline constexpr char String_Content[] = "String.Content";
+inline constexpr char String_Country[] = "String.Country";
+inline constexpr char String_Currency[] = "String.Currency";
+inline constexpr char String_DataLastEditorRecord[] = "String.DataLastEditorRecord";
+inline constexpr char String_Discount_rate[] = "String.Discount_rate";
+inline constexpr char String_EMail[] = "String.EMail";
+inline constexpr char String_Editing[] = "String.Editing";
+inline constexpr char String_Exchange_rate[] = "String.Exchange_rate";
+inline constexpr char String_Find[] = "String.Find";
+inline constexpr char String_First_record[] = "String.First_record";
+inline constexpr char String_Flag[] = "String.Flag";
+inline constexpr char String_Information[] = "String.Information";
+inline constexpr char String_Information_on_current_date_already_exists[] = "String.Information_on_current_date_already_exists";
+inline constexpr char String_Last_record[] = "String.Last_record";
+inline constexpr char String_MinimumWage[] = "String.MinimumWage";
+inline constexpr char String_MinimumWage_full[] = "String.MinimumWage_full";
+inline constexpr char String_QuickSearch[] = "String.QuickSearch";
+inline constexpr char String_Quick_calculation[] = "String.Quick_calculation";
+inline constexpr char String_Refresh[] = "String.Refresh";
+inline constexpr char String_RemoveCurrentRecord[] = "String.RemoveCurrentRecord";
+inline constexpr char String_Tessaran[] = "String.Tessaran";
+inline constexpr char String_Total[] = "String.Total";
+inline constexpr char String_Unit[] = "String.Unit";
+inline constexpr char String_VAT[] = "String.VAT";
+inline constexpr char String_Value[] = "String.Value";
+inline constexpr char String_Value_added_tax[] = "String.Value_added_tax";
+inline constexpr char String_Web[] = "String.Web";
+inline constexpr char String_a_month[] = "String.a_month";
+inline constexpr char String_file_input_size[] = "String.file_input_size";
+inline constexpr char String_per_hour[] = "String.per_hour";
+inline constexpr char String_time_input_date_updated[] = "String.time_input_date_updated";
+inline constexpr char String_title_expense_comment[] = "String.title_expense_comment";
+inline constexpr char String_title_upgrade_database[] = "String.title_upgrade_database";
+
+// Every key above, in the order above.
+const QStringList &all();
+
+} // namespace LocalizationKeys

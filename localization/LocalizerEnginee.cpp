@@ -1,0 +1,330 @@
+#include "LocalizerEnginee.h"
+
+#include "KeyLog.h"
+#include "LocalizerRegistry.h"
+
+#include <HexStream.h>
+#include <ProgramFolder.h>
+#include <TessaranError.h>
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString untranslated = QStringLiteral("Untranslated");
+const QString defaultFolderWorkMode = QStringLiteral(".\\langs\\");
+const QString defaultLangMask = QStringLiteral("%lngNameLat% (%lngName%) [%lngNameShrt%]");
+const QString requestedKeysLog = QStringLiteral("lang.CFG");
+const QString untranslatedKeysLog = QStringLiteral("Untranslated.CFG");
+const QString mainSection = QStringLiteral("main");
+
+// A folder as the user wrote it ("\" or "/" separators) to a full path: one that
+// begins with "." lies below the program folder, any other is taken as it is.
+QString resolveFolder(const QString &folder)
+{
+    QString path = folder;
+    path.replace(u'\\', u'/');
+    if (path.startsWith(u'.'))
+        path = ProgramFolder::path() + u'/' + path;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Decimal, or hexadecimal after "0x", "0X" or "$"; -1 when missing or malformed.
+int parseLangId(const std::optional<QString> &text)
+{
+    if (!text)
+        return -1;
+    QString digits = *text;
+    int base = 10;
+    if (digits.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
+        digits.remove(0, 2);
+        base = 16;
+    } else if (digits.startsWith(u'$')) {
+        digits.remove(0, 1);
+        base = 16;
+    }
+    bool ok = false;
+    const int value = digits.toInt(&ok, base);
+    return ok ? value : -1;
+}
+
+// The flag's icon file; of several images the one of the wanted size, else the first.
+QImage decodeFlag(const TLangItem &language, const QSize &wanted)
+{
+    QByteArray bytes = HexToBytes(language.Flag, HexStop::NonHexDigit);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    QImage chosen;
+    const int images = qMax(1, reader.imageCount());
+    for (int i = 0; i < images; ++i) {
+        if (!reader.jumpToImage(i) && i > 0)
+            break;
+        const QImage image = reader.read();
+        if (image.isNull())
+            continue;
+        if (chosen.isNull() || image.size() == wanted)
+            chosen = image;
+        if (image.size() == wanted)
+            break;
+    }
+    if (chosen.isNull())
+        throw TessaranError(QStringLiteral("The flag of the language \"%1\" is not an icon file.")
+                                .arg(language.FileName));
+    return chosen;
+}
+
+QString expandMask(QString mask, const TLangItem &language)
+{
+    return mask.replace(QStringLiteral("%lngNameLat%"), language.NameLat)
+        .replace(QStringLiteral("%lngName%"), language.Name)
+        .replace(QStringLiteral("%lngNameShrt%"), language.NameShort);
+}
+
+} // namespace
+
+TQZDLocalizer::TQZDLocalizer(QObject *owner)
+    : QObject(owner)
+{
+    FFolderDevelopment = FolderDevelopment();
+    FFolderWorkMode = defaultFolderWorkMode;
+    FLanguageMask = defaultLangMask;
+    // The requested-keys log describes one run.
+    KeyLog::remove(workModeFolder(), requestedKeysLog);
+    ReloadLanguages();
+}
+
+TQZDLocalizer::~TQZDLocalizer() = default;
+
+QString TQZDLocalizer::FolderDevelopment() const
+{
+    if (!FFolderDevelopment.isEmpty())
+        return FFolderDevelopment;
+    return ReadLocalizerSetting(QStringLiteral("DevelopmentFolder"));
+}
+
+void TQZDLocalizer::setFolderDevelopment(const QString &folder)
+{
+    FFolderDevelopment = folder;
+    ReloadLanguages();
+}
+
+QString TQZDLocalizer::FolderWorkMode()
+{
+    if (FFolderWorkMode.isEmpty())
+        FFolderWorkMode = defaultFolderWorkMode;
+    return FFolderWorkMode;
+}
+
+void TQZDLocalizer::setFolderWorkMode(const QString &folder)
+{
+    FFolderWorkMode = folder;
+    ReloadLanguages();
+}
+
+QString TQZDLocalizer::LangMask()
+{
+    if (FLanguageMask.isEmpty())
+        FLanguageMask = defaultLangMask;
+    return FLanguageMask;
+}
+
+QString TQZDLocalizer::languageFolder()
+{
+    const QString folder = FMode == wtWorkMode ? FolderWorkMode() : FolderDevelopment();
+    return folder.isEmpty() ? QString() : resolveFolder(folder);
+}
+
+QString TQZDLocalizer::workModeFolder()
+{
+    return resolveFolder(FolderWorkMode());
+}
+
+QString TQZDLocalizer::languageFilePath(const QString &language)
+{
+    const QString folder = languageFolder();
+    const QString fileName = language + QStringLiteral(".lng");
+    return folder.isEmpty() ? QFileInfo(fileName).absoluteFilePath() : folder + u'/' + fileName;
+}
+
+void TQZDLocalizer::setDefaultLanguage(const QString &language)
+{
+    FDefaultLanguage = language;
+    const QString path = languageFilePath(language);
+    FDefaultFile.reset();
+    FDefaultFilePath.clear();
+    FDefaultFile = std::make_unique<IniDocument>(IniDocument::loadUtf16(path));
+    FDefaultFilePath = path;
+}
+
+void TQZDLocalizer::setCurrentLanguage(const QString &language)
+{
+    const QString path = languageFilePath(language);
+    FCurrentFile.reset();
+    FCurrentFilePath.clear();
+    FCurrentFile = std::make_unique<IniDocument>(IniDocument::loadUtf16(path));
+    FCurrentFilePath = path;
+    FCurrentLanguage = language;
+
+    QIcon icon;
+    if (FImageList) {
+        for (const TLangItem &item : std::as_const(FListLanguage)) {
+            if (item.FileName == language) {
+                icon = FImageList->icon(item.ImageIndex);
+                break;
+            }
+        }
+    }
+    emit OnSetLanguage(this, language, icon);
+}
+
+void TQZDLocalizer::setFlagsList(ImageList *list)
+{
+    FImageList = list;
+    if (FImageList)
+        ReloadFlags();
+}
+
+void TQZDLocalizer::ReloadLanguages()
+{
+    FListLanguage.clear();
+    const QString folder = languageFolder();
+    if (folder.isEmpty())
+        return;
+
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.lng")},
+                                                     QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &file : files) {
+        TLangItem item;
+        item.FileName = file.chopped(4);
+        const IniDocument document = IniDocument::loadUtf16(folder + u'/' + file);
+        item.Name = document.readString(mainSection, QStringLiteral("LangName"));
+        item.NameLat = document.readString(mainSection, QStringLiteral("lang"));
+        item.NameShort = document.readString(mainSection, QStringLiteral("ShotLangName"));
+        item.Flag = document.readString(mainSection, QStringLiteral("Flag"));
+        item.LangId = parseLangId(document.value(mainSection, QStringLiteral("LangID")));
+        FListLanguage.append(item);
+    }
+
+    if (FImageList)
+        ReloadFlags();
+}
+
+void TQZDLocalizer::ReloadFlags()
+{
+    const QSize size(16, 16);
+    FImageList->setImageSize(size);
+    FImageList->clear();
+    for (TLangItem &item : FListLanguage) {
+        if (!item.Flag.isEmpty())
+            item.ImageIndex = FImageList->add(decodeFlag(item, size));
+    }
+}
+
+void TQZDLocalizer::LogRequestedKey(const QString &Section, const QString &Value)
+{
+    KeyLog::appendLine(workModeFolder(), requestedKeysLog, Section + u'|' + Value);
+}
+
+void TQZDLocalizer::LogUntranslatedKey(const QString &Section, const QString &Value, const QString &language)
+{
+    KeyLog::appendLine(workModeFolder(), untranslatedKeysLog, Section + u' ' + Value + u' ' + language);
+}
+
+QString TQZDLocalizer::GetValue(const QString &Section, const QString &Value)
+{
+    if (FMode == wtDevelopment)
+        LogRequestedKey(Section, Value);
+
+    if (FCurrentFile) {
+        if (std::optional<QString> text = FCurrentFile->value(Section, Value))
+            return *text;
+    }
+    LogUntranslatedKey(Section, Value, FCurrentLanguage);
+
+    if (FDefaultFile) {
+        if (std::optional<QString> text = FDefaultFile->value(Section, Value))
+            return *text;
+    }
+    LogUntranslatedKey(Section, Value, FDefaultLanguage);
+    return untranslated;
+}
+
+QString TQZDLocalizer::GetValueEx2(const QString &SectionValue)
+{
+    if (SectionValue.isEmpty())
+        return untranslated;
+    const qsizetype dot = SectionValue.indexOf(u'.');
+    if (dot < 0)
+        return GetValue(QString(), SectionValue);
+    return GetValue(SectionValue.left(dot), SectionValue.mid(dot + 1));
+}
+
+QString TQZDLocalizer::GetValueEx(const QString &SectionValue, bool FirstInUpCase)
+{
+    if (SectionValue.isEmpty())
+        return untranslated;
+    QString text = GetValueEx2(SectionValue);
+    if (!text.isEmpty())
+        text[0] = FirstInUpCase ? text.at(0).toUpper() : text.at(0).toLower();
+    return text;
+}
+
+void TQZDLocalizer::checkIndex(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw TessaranError(QStringLiteral("There is no language at position %1 (the list holds %2).")
+                                .arg(index).arg(Count()));
+}
+
+TLangItem TQZDLocalizer::GetItem(int index) const
+{
+    checkIndex(index);
+    return FListLanguage.at(index);
+}
+
+QString TQZDLocalizer::GetLangByIndex(int value) const
+{
+    checkIndex(value);
+    return FListLanguage.at(value).FileName;
+}
+
+void TQZDLocalizer::ReloadImageComboBox(QComboBox *combobox)
+{
+    // Filling is not a choice of the user: the selector's change handler stays quiet
+    // and no language is selected until the caller sets one.
+    const QSignalBlocker quiet(combobox);
+    combobox->clear();
+    if (FImageList)
+        combobox->setIconSize(FImageList->imageSize());
+    for (const TLangItem &item : std::as_const(FListLanguage)) {
+        const QIcon flag = FImageList ? FImageList->icon(item.ImageIndex) : QIcon();
+        combobox->addItem(flag, expandMask(LangMask(), item), item.FileName);
+    }
+    combobox->setCurrentIndex(-1);
+}
+
+bool TQZDLocalizer::LaunchGen()
+{
+    QString toolFolder = ReadLocalizerSetting(QStringLiteral("LocalizerAppPath"));
+    if (toolFolder.isEmpty())
+        return false;
+    toolFolder = QDir::cleanPath(toolFolder.replace(u'\\', u'/'));
+
+    QProcess tool;
+    tool.setProgram(toolFolder + QStringLiteral("/QZDLocalizer"));
+    tool.setArguments({QStringLiteral("/GEN:") + KeyLog::locate(workModeFolder(), requestedKeysLog)});
+    tool.setWorkingDirectory(toolFolder);
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.start();
+    if (!tool.waitForStarted(-1))
+        return false;
+    tool.waitForFinished(-1);
+    return true;
+}

@@ -1,0 +1,126 @@
+#include <IniDocument.h>
+#include <LocalizationKeys.h>
+#include <LocalizerEnginee.h>
+#include <ProgramFolder.h>
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The language files given with the program: each must carry every key the program
+// looks up, describe itself and bring a flag.
+class TestShippedLanguages : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_work;
+    QString m_shipped;
+    QStringList m_files;
+
+    void languageRows();
+
+private slots:
+    void initTestCase();
+    void theWindowsLanguagesAreShipped();
+    void everyKeyIsCarried_data() { languageRows(); }
+    void everyKeyIsCarried();
+    void filesAreUtf16WithBomAndCrLf_data() { languageRows(); }
+    void filesAreUtf16WithBomAndCrLf();
+    void everyLanguageDescribesItselfWithAFlag();
+};
+
+void TestShippedLanguages::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    qputenv("XDG_CONFIG_HOME", m_work.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", m_work.filePath(QStringLiteral("data")).toUtf8());
+    const QString programDir = qEnvironmentVariable("TESSARAN_PROGRAM_DIR");
+    QVERIFY2(!programDir.isEmpty(), "TESSARAN_PROGRAM_DIR names the built program folder");
+    m_shipped = programDir + QStringLiteral("/langs");
+    m_files = QDir(m_shipped).entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name);
+
+    // The localizer reads a copy, so that its logs stay out of the program folder.
+    const QString copy = m_work.filePath(QStringLiteral("program/langs"));
+    QVERIFY(QDir().mkpath(copy));
+    for (const QString &file : std::as_const(m_files))
+        QVERIFY(QFile::copy(m_shipped + u'/' + file, copy + u'/' + file));
+    ProgramFolder::setPath(m_work.filePath(QStringLiteral("program")));
+}
+
+void TestShippedLanguages::languageRows()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &file : std::as_const(m_files))
+        QTest::newRow(qPrintable(file)) << m_shipped + u'/' + file;
+}
+
+void TestShippedLanguages::theWindowsLanguagesAreShipped()
+{
+    // The main window starts in Russian and falls back to English.
+    QVERIFY2(m_files.contains(QStringLiteral("Russian.lng")), qPrintable(m_files.join(u' ')));
+    QVERIFY2(m_files.contains(QStringLiteral("English.lng")), qPrintable(m_files.join(u' ')));
+    QVERIFY(m_files.size() >= 4);
+}
+
+void TestShippedLanguages::everyKeyIsCarried()
+{
+    QFETCH(QString, file);
+    const IniDocument language = IniDocument::loadUtf16(file);
+    QStringList missing;
+    for (const QString &key : LocalizationKeys::all()) {
+        const qsizetype dot = key.indexOf(u'.');
+        if (language.readString(key.left(dot), key.mid(dot + 1)).isEmpty())
+            missing.append(key);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing or empty: ") + missing.join(QStringLiteral(", "))));
+}
+
+void TestShippedLanguages::filesAreUtf16WithBomAndCrLf()
+{
+    QFETCH(QString, file);
+    QFile input(file);
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    const QByteArray bytes = input.readAll();
+    QVERIFY(bytes.startsWith("\xFF\xFE"));
+    QCOMPARE(bytes.size() % 2, 0);
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                                            (bytes.size() - 2) / 2);
+    QCOMPARE(text.count(u'\n'), text.count(QStringLiteral("\r\n")));
+    QCOMPARE(text.count(u'\r'), text.count(QStringLiteral("\r\n")));
+}
+
+void TestShippedLanguages::everyLanguageDescribesItselfWithAFlag()
+{
+    TQZDLocalizer localizer;
+    localizer.setMode(TQZDLocalizer::wtWorkMode);
+    localizer.setFolderWorkMode(QStringLiteral(".\\langs\\"));
+    ImageList flags;
+    localizer.setFlagsList(&flags);
+
+    QCOMPARE(localizer.Count(), m_files.size());
+    QCOMPARE(flags.count(), m_files.size());
+    QSet<int> indexes;
+    for (int i = 0; i < localizer.Count(); ++i) {
+        const TLangItem item = localizer.GetItem(i);
+        QVERIFY2(!item.Name.isEmpty() && !item.NameLat.isEmpty() && !item.NameShort.isEmpty(),
+                 qPrintable(item.FileName));
+        QVERIFY2(item.LangId > 0, qPrintable(item.FileName));
+        QVERIFY2(!flags.icon(item.ImageIndex).isNull(), qPrintable(item.FileName));
+        indexes.insert(item.ImageIndex);
+        if (item.FileName == QStringLiteral("Russian"))
+            QCOMPARE(item.LangId, 0x0419);
+        if (item.FileName == QStringLiteral("English"))
+            QCOMPARE(item.LangId, 0x0409);
+    }
+    QCOMPARE(indexes.size(), localizer.Count());
+
+    localizer.setDefaultLanguage(QStringLiteral("English"));
+    localizer.setCurrentLanguage(QStringLiteral("Russian"));
+    QCOMPARE(localizer.GetValueEx(QStringLiteral("String.Tessaran"), true), QStringLiteral("Тессаран"));
+    localizer.setCurrentLanguage(QStringLiteral("English"));
+    QCOMPARE(localizer.GetValueEx(QStringLiteral("Menu.Exit"), true), QStringLiteral("Exit"));
+}
+
+QTEST_MAIN(TestShippedLanguages)
+#include "tst_ShippedLanguages.moc"
