@@ -1,0 +1,9 @@
+#include "Startup.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    return RunTessaran(application);
+}

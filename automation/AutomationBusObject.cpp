@@ -1,0 +1,56 @@
+#include "AutomationBusObject.h"
+
+#include "TTessaranAutomation.h"
+#include "Tessaran_TLB.h"
+#include "TessaranError.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+
+#include <exception>
+
+AutomationBusObject::AutomationBusObject(TTessaranAutomation &server, QObject *parent)
+    : QDBusVirtualObject(parent), m_server(server)
+{
+}
+
+QString AutomationBusObject::introspect(const QString &) const
+{
+    return Tessaran_TLB::interfacesXml();
+}
+
+bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    if (message.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    const QString interfaceName = message.interface();
+    const bool ours = interfaceName == Tessaran_TLB::InterfaceName;
+    // A call without an interface name is matched by the member name alone.
+    if (!ours && !(interfaceName.isEmpty() && Tessaran_TLB::findMember(message.member())))
+        return false;
+    const QDBusMessage reply = answer(message);
+    if (message.isReplyRequired())
+        QDBusConnection(connection).send(reply);
+    return true;
+}
+
+QDBusMessage AutomationBusObject::answer(const QDBusMessage &call)
+{
+    const Tessaran_TLB::Member *member = Tessaran_TLB::findMember(call.member());
+    if (!member)
+        return call.createErrorReply(QDBusError::UnknownMethod,
+                                     QStringLiteral("%1 has no member %2").arg(Tessaran_TLB::InterfaceName, call.member()));
+    if (call.signature() != member->signature())
+        return call.createErrorReply(QDBusError::InvalidArgs,
+                                     QStringLiteral("%1 takes the arguments (%2), not (%3)")
+                                         .arg(member->name, member->signature(), call.signature()));
+    emit clientCalled(call.service());
+    try {
+        return call.createReply(member->invoke(m_server, call.arguments()));
+    } catch (const TessaranError &error) {
+        return call.createErrorReply(Tessaran_TLB::UnexpectedErrorName, error.message());
+    } catch (const std::exception &error) {
+        return call.createErrorReply(Tessaran_TLB::UnexpectedErrorName, QString::fromLocal8Bit(error.what()));
+    }
+}

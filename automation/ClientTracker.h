@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+
+#include <chrono>
+
+// The lifetime of an automation start: a client holds the server from its first call
+// until it leaves the bus. When no client holds it and none has called within the
+// grace period, the server is released. The grace period lets a shell that runs one
+// client after another reuse the running server.
+class ClientTracker : public QObject
+{
+    Q_OBJECT
+
+public:
+    ClientTracker(const QDBusConnection &bus, std::chrono::milliseconds gracePeriod, QObject *parent = nullptr);
+
+    // The grace period of the environment variable TESSARAN_AUTOMATION_GRACE_MS
+    // (milliseconds), otherwise five seconds.
+    static std::chrono::milliseconds configuredGracePeriod();
+
+    // Starts the first grace period: a server that no client calls is released too.
+    void start();
+
+public slots:
+    void clientCalled(const QString &client);
+
+signals:
+    void released();
+
+private:
+    void clientLeft(const QString &client);
+
+    QDBusConnection m_bus;
+    QDBusServiceWatcher m_watcher;
+    QSet<QString> m_clients;
+    QTimer m_grace;
+};

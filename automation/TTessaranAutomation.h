@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class Tdm;
+
+// The automation server object: every member forwards to the data module and hands
+// its answer on unchanged. It knows no transport, so the bus object and tests call it
+// alike. Members throw TessaranError; the transport turns that into a failed call.
+// The window's members (Visible, Devmode) join when the main window exists: they
+// reach it through an interface the window implements, set on this object.
+class TTessaranAutomation
+{
+public:
+    explicit TTessaranAutomation(Tdm &store);
+
+    QString GetCurrencyList();
+    QString GetCountryList();
+    QString GetNDSListByCountry(const QString &Country);
+    QString GetMinimumWageListByCountry(const QString &Country);
+    QString GetInflationIndexByCountry(const QString &Country);
+    QString GetFederalFundsRateByCountry(const QString &Country);
+    QString GetCurrencyListByField(const QString &Field);
+    QString RefenceExecSql(const QString &SQL);
+    QString GetExchangeRateList(const QString &Param1, const QString &Param2);
+    QString GetLetterCodeBySpecName(const QString &FieldName, const QString &Name);
+    // Param3: an OLE date serial; its fraction (the time of day) reaches the store.
+    QString GetExchangeRateByDate(const QString &Param1, const QString &Param2, double Param3);
+
+private:
+    Tdm &m_store;
+};

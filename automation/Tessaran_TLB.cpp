@@ -1,0 +1,138 @@
+#include "Tessaran_TLB.h"
+
+#include "TTessaranAutomation.h"
+
+namespace Tessaran_TLB {
+
+namespace {
+
+using Server = TTessaranAutomation;
+using Args = QVariantList;
+
+QString text(const Args &args, int index)
+{
+    return args.at(index).toString();
+}
+
+QList<Member> buildMembers()
+{
+    const Input country{QStringLiteral("Country"), 's'};
+    const Input param1{QStringLiteral("Param1"), 's'};
+    const Input param2{QStringLiteral("Param2"), 's'};
+    return {
+        {QStringLiteral("GetCurrencyList"), 203, {},
+         [](Server &s, const Args &) { return s.GetCurrencyList(); }},
+        {QStringLiteral("GetCountryList"), 204, {},
+         [](Server &s, const Args &) { return s.GetCountryList(); }},
+        {QStringLiteral("GetNDSListByCountry"), 201, {country},
+         [](Server &s, const Args &a) { return s.GetNDSListByCountry(text(a, 0)); }},
+        {QStringLiteral("GetMinimumWageListByCountry"), 205, {country},
+         [](Server &s, const Args &a) { return s.GetMinimumWageListByCountry(text(a, 0)); }},
+        {QStringLiteral("GetInflationIndexByCountry"), 206, {country},
+         [](Server &s, const Args &a) { return s.GetInflationIndexByCountry(text(a, 0)); }},
+        {QStringLiteral("GetFederalFundsRateByCountry"), 207, {country},
+         [](Server &s, const Args &a) { return s.GetFederalFundsRateByCountry(text(a, 0)); }},
+        {QStringLiteral("GetCurrencyListByField"), 208, {{QStringLiteral("Field"), 's'}},
+         [](Server &s, const Args &a) { return s.GetCurrencyListByField(text(a, 0)); }},
+        {QStringLiteral("RefenceExecSql"), 209, {{QStringLiteral("SQL"), 's'}},
+         [](Server &s, const Args &a) { return s.RefenceExecSql(text(a, 0)); }},
+        {QStringLiteral("GetExchangeRateList"), 210, {param1, param2},
+         [](Server &s, const Args &a) { return s.GetExchangeRateList(text(a, 0), text(a, 1)); }},
+        {QStringLiteral("GetLetterCodeBySpecName"), 211, {{QStringLiteral("FieldName"), 's'}, {QStringLiteral("Name"), 's'}},
+         [](Server &s, const Args &a) { return s.GetLetterCodeBySpecName(text(a, 0), text(a, 1)); }},
+        {QStringLiteral("GetExchangeRateByDate"), 213, {param1, param2, {QStringLiteral("Param3"), 'd'}},
+         [](Server &s, const Args &a) { return s.GetExchangeRateByDate(text(a, 0), text(a, 1), a.at(2).toDouble()); }},
+    };
+}
+
+QString annotation(const QString &name, const QString &value, const QString &indent)
+{
+    return QStringLiteral("%1<annotation name=\"%2\" value=\"%3\"/>\n").arg(indent, name, value);
+}
+
+QString methodXml(const Member &member)
+{
+    const QString in = QStringLiteral("      ");
+    QString xml = QStringLiteral("    <method name=\"%1\">\n").arg(member.name);
+    xml += annotation(QStringLiteral("Tessaran.DispId"), QString::number(member.dispId), in);
+    for (const Input &input : member.inputs) {
+        const QString element = QStringLiteral("<arg name=\"%1\" type=\"%2\" direction=\"in\"")
+                                    .arg(input.name, QChar::fromLatin1(input.type));
+        if (input.type == 'd')
+            xml += in + element + QStringLiteral(">\n")
+                   + annotation(QStringLiteral("Tessaran.Type"), QStringLiteral("DATE"), in + QStringLiteral("  "))
+                   + in + QStringLiteral("</arg>\n");
+        else
+            xml += in + element + QStringLiteral("/>\n");
+    }
+    xml += in + QStringLiteral("<arg name=\"Value\" type=\"s\" direction=\"out\"/>\n");
+    xml += QStringLiteral("    </method>\n");
+    return xml;
+}
+
+QString interfaceXml(const QString &interfaceName)
+{
+    const QString in = QStringLiteral("    ");
+    QString xml = QStringLiteral("  <interface name=\"%1\">\n").arg(interfaceName);
+    if (interfaceName == InterfaceName) {
+        xml += annotation(QStringLiteral("Tessaran.Uuid"), QStringLiteral("{B87E668C-F2BD-44DB-A96D-B43E84439CD8}"), in);
+        xml += annotation(QStringLiteral("Tessaran.DocString"),
+                          QStringLiteral("Dispatch interface for TesaranAutomation Object"), in);
+        for (const Member &member : members())
+            xml += methodXml(member);
+    } else {
+        xml += annotation(QStringLiteral("Tessaran.Uuid"), QStringLiteral("{10AF9746-AC04-4769-80CC-0A42ECF9C367}"), in);
+        xml += annotation(QStringLiteral("Tessaran.DocString"),
+                          QStringLiteral("Events interface for TesaranAutomation Object"), in);
+    }
+    xml += QStringLiteral("  </interface>\n");
+    return xml;
+}
+
+} // namespace
+
+QString Member::signature() const
+{
+    QString result;
+    for (const Input &input : inputs)
+        result += QChar::fromLatin1(input.type);
+    return result;
+}
+
+const QList<Member> &members()
+{
+    static const QList<Member> list = buildMembers();
+    return list;
+}
+
+const Member *findMember(const QString &name)
+{
+    for (const Member &member : members()) {
+        if (member.name == name)
+            return &member;
+    }
+    return nullptr;
+}
+
+QStringList interfaceNames()
+{
+    return {InterfaceName, EventsInterfaceName};
+}
+
+QString interfacesXml()
+{
+    QString xml;
+    for (const QString &name : interfaceNames())
+        xml += interfaceXml(name);
+    return xml;
+}
+
+QString interfaceDocument(const QString &interfaceName)
+{
+    return QStringLiteral("<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+                          " \"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n"
+                          "<node>\n")
+           + interfaceXml(interfaceName) + QStringLiteral("</node>\n");
+}
+
+} // namespace Tessaran_TLB

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+class TTessaranAutomation;
+
+// The automation interface as it is published on the session bus: the members with
+// their names, order, argument types and dispatch identifiers, and the introspection
+// XML built from them (our type library).
+namespace Tessaran_TLB {
+
+inline const QString BusName = QStringLiteral("Tessaran.TesaranAutomation");
+inline const QString ObjectPath = QStringLiteral("/TesaranAutomation");
+inline const QString InterfaceName = QStringLiteral("Tessaran.ITesaranAutomation");
+inline const QString EventsInterfaceName = QStringLiteral("Tessaran.ITesaranAutomationEvents");
+// The one error name of every failed member; the error's text is the message.
+inline const QString UnexpectedErrorName = QStringLiteral("Tessaran.Error.Unexpected");
+
+struct Input
+{
+    QString name;
+    char type; // D-Bus type code: 's' text, 'd' OLE date serial
+};
+
+struct Member
+{
+    QString name;
+    int dispId;
+    QList<Input> inputs;
+    std::function<QString(TTessaranAutomation &, const QVariantList &)> invoke;
+
+    // The D-Bus signature of the inputs, e.g. "ssd".
+    QString signature() const;
+};
+
+// In interface order.
+const QList<Member> &members();
+const Member *findMember(const QString &name);
+
+// Both interfaces as <interface> elements: what the object adds to its introspection.
+QString interfacesXml();
+// A complete introspection document holding one of the two interfaces.
+QString interfaceDocument(const QString &interfaceName);
+QStringList interfaceNames();
+
+} // namespace Tessaran_TLB
