@@ -37,12 +37,16 @@ class RegistryData;
 // "SOFTWARE\Microsoft\Windows\CurrentVersion" holds "CommonFilesDir", the user's XDG data
 // folder ($XDG_DATA_HOME, default ~/.local/share), where shared add-ons are installed.
 //
+// The order of the members inside each JSON object does not matter.
+//
 // Failures throw TessaranError with the registry's messages:
 //   "Failed to get data for '<name>'"   reading a value (or key) that does not exist
 //   "Invalid data type for '<name>'"    reading a value stored with another type
 //   "Failed to set data for '<name>'"   writing into a key that does not exist
-//   "Failed to create key '<path>'"     creating a key
-// A file that cannot be read, locked or written adds the reason after ": ".
+// When the file cannot be read, locked or written (or is damaged), the message of the
+// operation ("Failed to get data for '<name>'", "Failed to set data for '<name>'",
+// "Failed to create key '<path>'", "Failed to open key '<path>'") is followed by ": " and
+// the reason; the file is then left as it was.
 
 enum class RegistryValueType { String, ExpandString, Integer };
 

@@ -169,7 +169,7 @@ RegistryData RegistryData::fromJson(const QByteArray &json)
         damaged(QStringLiteral("not valid JSON at offset %1 (%2)").arg(error.offset).arg(error.errorString()));
     const QJsonObject root = document.object();
     if (root.value(QLatin1String("format")).toString() != formatTag)
-        damaged(QStringLiteral("it does not start with the format \"%1\"").arg(formatTag));
+        damaged(QStringLiteral("it does not declare the format \"%1\"").arg(formatTag));
 
     for (const QJsonValue &keyJson : root.value(QLatin1String("keys")).toArray()) {
         const QJsonObject object = keyJson.toObject();

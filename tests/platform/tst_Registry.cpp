@@ -278,6 +278,10 @@ void TestRegistry::openingWithCreateMakesTheKey()
     QVERIFY(!key.valueExists(QStringLiteral("LocalizerAppPath")));
     QVERIFY(RegistryKey::currentUser(localizerKey.toUpper()).exists());
     QVERIFY(QFile::exists(m_config + QStringLiteral("/Tessaran/registry.json")));
+
+    QVERIFY(QFile::remove(Registry::currentUserFile()));
+    RegistryKey(key).writeString(QStringLiteral("LocalizerAppPath"), QStringLiteral("/opt/localizer"));
+    QCOMPARE(key.readString(QStringLiteral("LocalizerAppPath")), QStringLiteral("/opt/localizer"));
 }
 
 void TestRegistry::createWritesInitialValuesOnlyForANewKey()
@@ -431,7 +435,7 @@ void TestRegistry::damagedFileIsReportedAndKept_data()
                               << QStringLiteral("not valid JSON at offset");
     QTest::newRow("cut short") << head + R"({"name": "X", "type": "REG_SZ", "data": "y"})"
                                << QStringLiteral("not valid JSON at offset");
-    QTest::newRow("another format") << QByteArray(R"({"keys": []})") << QStringLiteral("it does not start with the format");
+    QTest::newRow("another format") << QByteArray(R"({"keys": []})") << QStringLiteral("it does not declare the format \"Tessaran registry 1\"");
     QTest::newRow("unknown type") << head + R"({"name": "X", "type": "REG_BINARY", "data": "00"})" + tail
                                   << QStringLiteral("value 'X' of key 'A' has the unknown type 'REG_BINARY'");
     QTest::newRow("integer held as text") << head + R"({"name": "X", "type": "REG_DWORD", "data": "1"})" + tail
