@@ -66,8 +66,9 @@ QStringList EmbeddedConnection::databaseNames()
 void EmbeddedConnection::open()
 {
     connect();
-    if (!m_database.isEmpty() && mysql_select_db(m_handle, m_database.toUtf8().constData()) != 0)
-        throwError();
+    // The embedded library's mysql_select_db reports no message; USE does.
+    if (!m_database.isEmpty())
+        execute(QStringLiteral("USE `%1`").arg(QString(m_database).replace(QLatin1Char('`'), QLatin1String("``"))));
 }
 
 void EmbeddedConnection::close()

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <mysql.h>
 #include <vector>
 
@@ -45,8 +46,11 @@ void start(const QString &baseFolder, const QString &dataFolder)
         QByteArrayLiteral("--character-set-server=utf8mb4"),
         QByteArrayLiteral("--collation-server=utf8mb4_general_ci"),
         QByteArrayLiteral("--default-storage-engine=InnoDB"),
-        // Keep the server's notes off the user's terminal; errors reach callers as exceptions.
+        // Keep the server's notes off the user's terminal, in a log beside the data;
+        // errors reach callers as exceptions.
         QByteArrayLiteral("--log-warnings=0"),
+        "--log-error=" + QFile::encodeName(data + QStringLiteral("/server.log")),
+        QByteArrayLiteral("--innodb-buffer-pool-dump-at-shutdown=0"),
         QByteArrayLiteral("--skip-name-resolve"),
         QByteArrayLiteral("--innodb-buffer-pool-size=64M"),
     };
@@ -55,7 +59,14 @@ void start(const QString &baseFolder, const QString &dataFolder)
         argv.push_back(const_cast<char *>(o.constData()));
     argv.push_back(nullptr);
     static const char *groups[] = {"embedded", "server", "tessaran_server", nullptr};
-    if (mysql_library_init(int(options.size()), argv.data(), const_cast<char **>(groups)) != 0)
+    // --log-error points the process's stderr at the log; the program keeps its own.
+    const int programStderr = dup(STDERR_FILENO);
+    const int failed = mysql_library_init(int(options.size()), argv.data(), const_cast<char **>(groups));
+    if (programStderr >= 0) {
+        dup2(programStderr, STDERR_FILENO);
+        close(programStderr);
+    }
+    if (failed != 0)
         throw TessaranError(QStringLiteral("The embedded database server could not start on the data folder %1").arg(data));
     runningDataFolder() = data;
     std::atexit(stopAtExit);

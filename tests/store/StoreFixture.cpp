@@ -1,0 +1,49 @@
+#include "StoreFixture.h"
+
+#include "ProgramFolder.h"
+#include "RecordId.h"
+
+#include <QFile>
+#include <QtTest>
+
+StoreFixture::StoreFixture()
+{
+    const QString built = qEnvironmentVariable("TESSARAN_PROGRAM_DIR") + QStringLiteral("/create.sql");
+    if (!QFile::copy(built, m_folder.filePath(QStringLiteral("create.sql"))))
+        qFatal("Cannot copy %s", qPrintable(built));
+    ProgramFolder::setPath(m_folder.path());
+    m_dm = std::make_unique<Tdm>();
+    m_dm->DataModuleCreate();
+}
+
+QStringList StoreFixture::loadCountries(const QList<Country> &countries)
+{
+    EmbeddedConnection *con = m_dm->MyEmbCon;
+    for (const char *table : {"tblcurrency", "tblexchangerate", "tblfederalfundsrate", "tblinflationindex",
+                              "tblminimumwage", "tblvat"})
+        con->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    QStringList ids;
+    for (const Country &c : countries) {
+        const QString id = NewRecordID();
+        con->execute(QStringLiteral("INSERT INTO tblcurrency (ID, CountryName_International, LetterCode, NumericCode, "
+                                    "Currency_International) VALUES (:id, :name, :letter, :numeric, :currency)"),
+                     {{QStringLiteral("id"), id}, {QStringLiteral("name"), c.name},
+                      {QStringLiteral("letter"), c.letterCode}, {QStringLiteral("numeric"), c.numericCode},
+                      {QStringLiteral("currency"), c.currencyName}});
+        ids << id;
+    }
+    m_dm->myqryCountry->Reopen();
+    return ids;
+}
+
+QString StoreFixture::idOf(const QString &countryName)
+{
+    locateCountry(countryName);
+    return m_dm->myqryCountry->FieldByName(QStringLiteral("ID")).AsString();
+}
+
+void StoreFixture::locateCountry(const QString &countryName)
+{
+    if (!m_dm->myqryCountry->Locate(QStringLiteral("CountryName_International"), countryName))
+        qFatal("No country %s in the fixture", qPrintable(countryName));
+}

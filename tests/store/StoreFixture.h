@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Tdm.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A program folder in a temporary directory holding the built create.sql, with a
+// data module opened on it. One per test process: the embedded server starts once.
+class StoreFixture
+{
+public:
+    StoreFixture();
+
+    Tdm &dm() { return *m_dm; }
+    QString programFolder() const { return m_folder.path(); }
+
+    struct Country
+    {
+        QString name;
+        QString letterCode;
+        QVariant numericCode;   // null for a country without a currency
+        QString currencyName = QString();
+    };
+    // Empties every table, stores these countries and reopens the country list.
+    QStringList loadCountries(const QList<Country> &countries);
+    QString idOf(const QString &countryName);
+    void locateCountry(const QString &countryName);
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<Tdm> m_dm;
+};

@@ -1,0 +1,175 @@
+#include "StoreFixture.h"
+
+#include "TessaranError.h"
+
+#include <QtTest>
+
+// Exchange rates: the writer pattern, the history list and the lookup by date.
+class ExchangeRatesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> store;
+    const QDate may28{2010, 5, 28};
+    const QDate jun01{2010, 6, 1};
+
+    Tdm &dm() { return store->dm(); }
+
+    void write(int from, int to, Currency fromUnits, Currency toUnits, const QDate &day)
+    {
+        const QString id = dm().ExchangeRateAvailable(to, from, day);
+        if (id.isEmpty())
+            dm().ExchangeRateAdd(from, to, fromUnits, toUnits, day, QStringLiteral("manual"));
+        else
+            dm().ExchangeRateEdit(id, from, to, fromUnits, toUnits, day, QStringLiteral("internet"));
+    }
+
+    int rowCount(const QString &where = QStringLiteral("1=1"))
+    {
+        Query q(dm().MyEmbCon, QStringLiteral("SELECT COUNT(*) AS n FROM tblexchangerate WHERE ") + where);
+        q.Open();
+        return int(q.FieldByName(QStringLiteral("n")).AsInteger());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        store = std::make_unique<StoreFixture>();
+    }
+
+    void init()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+        store->loadCountries({{"Russia", "RUB", 643, "Russian Ruble"},
+                              {"United States", "USD", 840, "US Dollar"},
+                              {"Germany", "EUR", 978, "Euro"},
+                              {"France", "EUR", 978, "Euro"},
+                              {"Ecuador", "USD", 840, "US Dollar"}});
+    }
+
+    void availableTakesToCurrencyFirst()
+    {
+        dm().ExchangeRateAdd(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28, "manual");
+        QVERIFY(!dm().ExchangeRateAvailable(840, 643, may28).isEmpty());
+        QVERIFY(dm().ExchangeRateAvailable(643, 840, may28).isEmpty());
+        QVERIFY(dm().ExchangeRateAvailable(840, 643, may28.addDays(1)).isEmpty());
+    }
+
+    void secondWriteForPairAndDayUpdates()
+    {
+        write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
+        Query before(dm().MyEmbCon, QStringLiteral("SELECT id, DateEdit FROM tblexchangerate"));
+        before.Open();
+        const QString id = before.FieldByName(QStringLiteral("id")).AsString();
+        dm().MyEmbCon->execute(QStringLiteral("UPDATE tblexchangerate SET DateEdit='2001-01-01 00:00:00'"));
+
+        write(643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), may28);
+        QCOMPARE(rowCount(), 1);
+        Query after(dm().MyEmbCon, QStringLiteral("SELECT * FROM tblexchangerate"));
+        after.Open();
+        QCOMPARE(after.FieldByName(QStringLiteral("id")).AsString(), id);
+        QCOMPARE(after.FieldByName(QStringLiteral("FromNumberUnits")).AsCurrency(), Currency::fromUnits(305000));
+        QCOMPARE(after.FieldByName(QStringLiteral("Source")).AsString(), QStringLiteral("internet"));
+        QVERIFY(after.FieldByName(QStringLiteral("DateEdit")).AsDateTime().date() > QDate(2001, 1, 1));
+    }
+
+    void editOfUnknownIdentifierChangesNothing()
+    {
+        write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
+        QVERIFY_THROWS_EXCEPTION(TessaranError,
+                                 dm().ExchangeRateEdit(QStringLiteral("{00000000-0000-0000-0000-000000000000}"), 643, 840,
+                                                       Currency::fromUnits(1), Currency::fromUnits(1), may28, "manual"));
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(rowCount(QStringLiteral("FromNumberUnits=30.1234")), 1);
+    }
+
+    void historyList_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ru two days, oldest first") << "ru_RU" << "RUB" << "USD" << ";28.05.2010=30,1234;01.06.2010=30,5";
+        QTest::newRow("en") << "en_US" << "RUB" << "USD" << ";5/28/2010=30.1234;6/1/2010=30.5";
+        QTest::newRow("3 per 7 units") << "ru_RU" << "RUB" << "EUR" << ";28.05.2010=0,4286";
+        QTest::newRow("pair without rates") << "ru_RU" << "USD" << "RUB" << ";";
+        QTest::newRow("unknown from code") << "ru_RU" << "XYZ" << "USD" << ";";
+        QTest::newRow("unknown to code") << "ru_RU" << "RUB" << "XYZ" << ";";
+        QTest::newRow("letter case counts") << "ru_RU" << "rub" << "usd" << ";";
+    }
+    void historyList()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        write(643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), jun01);
+        write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
+        write(643, 978, Currency::fromUnits(30000), Currency::fromUnits(70000), may28);
+        QCOMPARE(dm().GetCurrencyListByLID(in, out), expected);
+    }
+
+    void rateByDate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("expected");
+        const QDateTime may28midnight(QDate(2010, 5, 28), QTime(0, 0));
+        QTest::newRow("stored day at midnight") << "ru_RU" << "RUB" << "USD" << may28midnight << "C:30,1234";
+        QTest::newRow("stored day at 15:00") << "ru_RU" << "RUB" << "USD" << may28midnight.addSecs(15 * 3600)
+                                             << "N:28.05.2010=30,1234";
+        QTest::newRow("later day") << "ru_RU" << "RUB" << "USD" << may28midnight.addDays(2) << "N:28.05.2010=30,1234";
+        QTest::newRow("newest not after") << "ru_RU" << "RUB" << "USD" << QDateTime(QDate(2010, 6, 20), QTime(0, 0))
+                                          << "N:01.06.2010=30,5000";
+        QTest::newRow("before first rate") << "ru_RU" << "RUB" << "USD" << may28midnight.addDays(-1) << "F3";
+        QTest::newRow("unknown in") << "ru_RU" << "Doubloon" << "USD" << may28midnight << "F1";
+        QTest::newRow("unknown out") << "ru_RU" << "RUB" << "Doubloon" << may28midnight << "F2";
+        QTest::newRow("neither known") << "ru_RU" << "A" << "B" << may28midnight << "F1";
+        QTest::newRow("by names") << "ru_RU" << "Russian Ruble" << "US Dollar" << may28midnight << "C:30,1234";
+        QTest::newRow("collation ignores case") << "ru_RU" << "rub" << "usd" << may28midnight << "C:30,1234";
+        QTest::newRow("3 per 7") << "ru_RU" << "RUB" << "EUR" << may28midnight << "C:0,4286";
+        QTest::newRow("en answer") << "en_US" << "RUB" << "USD" << may28midnight.addDays(1) << "N:5/28/2010=30.1234";
+        QTest::newRow("quote in name is data") << "ru_RU" << "RUB\") OR (\"1\"=\"1" << "USD" << may28midnight << "F1";
+    }
+    void rateByDate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QFETCH(QDateTime, when);
+        QFETCH(QString, expected);
+        QLocale::setDefault(QLocale(locale));
+        write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
+        write(643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), jun01);
+        write(643, 978, Currency::fromUnits(30000), Currency::fromUnits(70000), may28);
+        QCOMPARE(dm().GetExchangeRateByDate(in, out, when), expected);
+    }
+
+    void zeroUnitsReadAsZeroRate()
+    {
+        write(643, 840, Currency::fromUnits(301234), Currency(), may28);
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", may28.startOfDay()), QStringLiteral("C:0,0000"));
+        QCOMPARE(dm().GetCurrencyListByLID("RUB", "USD"), QStringLiteral(";28.05.2010=0"));
+    }
+
+    void sharedQueryFollowsParameters()
+    {
+        write(643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), jun01);
+        write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
+        write(840, 643, Currency::fromUnits(1), Currency::fromUnits(10000), may28);
+        Query *q = dm().mqryExchangeRate;
+        q->Close();
+        q->setParam(QStringLiteral("par2"), 643);
+        q->setParam(QStringLiteral("par1"), 840);
+        q->Open();
+        QCOMPARE(q->RecordCount(), 2);
+        QCOMPARE(q->FieldByName(QStringLiteral("DayDate")).AsDate(), may28);
+        QCOMPARE(q->FieldByName(QStringLiteral("FromNumberUnits")).AsString(), QStringLiteral("30,1234"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ExchangeRatesTest)
+#include "tst_ExchangeRates.moc"
