@@ -42,7 +42,7 @@ void warnOnce(const QString &logFolder, const QString &fileName)
     if (warned.contains(path))
         return;
     warned.insert(path);
-    qWarning().noquote() << QStringLiteral("The key log \"%1\" cannot be written here nor in \"%2\"; its lines are dropped.")
+    qWarning().noquote() << QStringLiteral("The key log \"%1\" cannot be written, nor in \"%2\"; its lines are dropped.")
                                 .arg(path, fallbackFolder());
 }
 

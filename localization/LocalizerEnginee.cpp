@@ -153,23 +153,26 @@ QString TQZDLocalizer::languageFilePath(const QString &language)
     return folder.isEmpty() ? QFileInfo(fileName).absoluteFilePath() : folder + u'/' + fileName;
 }
 
+void TQZDLocalizer::openLanguage(const QString &language, std::unique_ptr<IniDocument> &file,
+                                 QString &filePath)
+{
+    const QString path = languageFilePath(language);
+    // Should reading fail, no stale language stays open under the new name.
+    file.reset();
+    filePath.clear();
+    file = std::make_unique<IniDocument>(IniDocument::loadUtf16(path));
+    filePath = path;
+}
+
 void TQZDLocalizer::setDefaultLanguage(const QString &language)
 {
     FDefaultLanguage = language;
-    const QString path = languageFilePath(language);
-    FDefaultFile.reset();
-    FDefaultFilePath.clear();
-    FDefaultFile = std::make_unique<IniDocument>(IniDocument::loadUtf16(path));
-    FDefaultFilePath = path;
+    openLanguage(language, FDefaultFile, FDefaultFilePath);
 }
 
 void TQZDLocalizer::setCurrentLanguage(const QString &language)
 {
-    const QString path = languageFilePath(language);
-    FCurrentFile.reset();
-    FCurrentFilePath.clear();
-    FCurrentFile = std::make_unique<IniDocument>(IniDocument::loadUtf16(path));
-    FCurrentFilePath = path;
+    openLanguage(language, FCurrentFile, FCurrentFilePath);
     FCurrentLanguage = language;
 
     QIcon icon;
@@ -199,7 +202,8 @@ void TQZDLocalizer::ReloadLanguages()
         return;
 
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.lng")},
-                                                     QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+                                                     QDir::Files | QDir::NoDotAndDotDot,
+                                                     QDir::Name | QDir::IgnoreCase);
     for (const QString &file : files) {
         TLangItem item;
         item.FileName = file.chopped(4);

@@ -133,6 +133,7 @@ private:
     // The work-mode folder, home of the key logs.
     QString workModeFolder();
     QString languageFilePath(const QString &language);
+    void openLanguage(const QString &language, std::unique_ptr<IniDocument> &file, QString &filePath);
     void checkIndex(int index) const;
 
     TModeType FMode = wtDevelopment;
