@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <memory>
+
+// An installed copy of the built program: a temporary program folder holding the
+// executable and create.sql, as an installation has them. The data folder appears
+// there on the first start.
+class ProgramCopy
+{
+public:
+    ProgramCopy();
+
+    bool isValid() const { return m_valid; }
+    QString folder() const { return m_folder.path(); }
+    QString executable() const;
+    QString dataFolder() const;
+
+private:
+    QTemporaryDir m_folder;
+    bool m_valid = false;
+};
+
+// A login session of its own: a dbus-daemon with private XDG folders (data, runtime,
+// config) and the program registered with it ("/RegServer" runs before the daemon
+// starts, so that the daemon finds the activation file). The server the daemon
+// activates inherits the session's environment: a Russian locale and the grace
+// period given. The destructor ends the daemon and waits for the server to end.
+class PrivateSessionBus
+{
+public:
+    PrivateSessionBus(const ProgramCopy &program, int graceMilliseconds);
+    ~PrivateSessionBus();
+
+    // Registers the program and starts the daemon; on failure errorString() says why.
+    bool start();
+    QString errorString() const { return m_error; }
+
+    QString address() const { return m_address; }
+    QProcessEnvironment environment() const { return m_environment; }
+    QString dataHome() const;
+
+    // Runs the program with the session's environment and waits for it to end.
+    // Answers the exit code, or -1 when it did not end normally.
+    int runProgram(const QString &executable, const QStringList &arguments);
+
+    // A new client: its own connection with its own unique name.
+    QDBusConnection connectClient();
+    void disconnectClient(QDBusConnection &client);
+
+    // A call of a member of the automation interface; the reply (or error) message.
+    static QDBusMessage call(QDBusConnection &client, const QString &member, const QVariantList &arguments = {});
+
+    // The process that owns the bus name of the server, 0 when none does.
+    qint64 serverProcess();
+    static bool processRunning(qint64 pid);
+    // Waits until the process has ended; false when it still runs after a minute.
+    static bool waitForProcessEnd(qint64 pid);
+
+private:
+    const ProgramCopy &m_program;
+    QTemporaryDir m_session;
+    QProcessEnvironment m_environment;
+    QProcess m_daemon;
+    QString m_address;
+    QString m_error;
+    int m_clientCount = 0;
+    QDBusConnection m_monitor{QString()};
+};
