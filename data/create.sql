@@ -23,7 +23,12 @@ CREATE TABLE tblcurrency (
   MinimumWageType INT,
   PRIMARY KEY (ID),
   KEY ix_currency_letter (LetterCode),
-  KEY ix_currency_numeric (NumericCode)
+  KEY ix_currency_numeric (NumericCode),
+  -- Currencies are looked up by any of their names.
+  KEY ix_currency_name (Currency_International),
+  KEY ix_currency_short_name (CurrencyShrt_International),
+  KEY ix_currency_national_name (Currency_National),
+  KEY ix_currency_national_short_name (CurrencyShrt_National)
 ) ENGINE=InnoDB;
 
 -- One row per currency pair and day: FromNumberUnits of FromCurrency buy
@@ -38,7 +43,8 @@ CREATE TABLE tblexchangerate (
   Source VARCHAR(20),
   DateEdit DATETIME,
   PRIMARY KEY (id),
-  KEY ix_rate_pair_day (FromCurrency, ToCurrency, DayDate)
+  -- Covers the reads of a pair's rates by day, so they never visit the table rows.
+  KEY ix_rate_pair_day (FromCurrency, ToCurrency, DayDate, FromNumberUnits, ToNumberUnits)
 ) ENGINE=InnoDB;
 
 -- Refinancing rate. InProcent: 1 when mvalue is a percentage (the rule), 0 for a factor.

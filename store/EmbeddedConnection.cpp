@@ -1,6 +1,7 @@
 #include "EmbeddedConnection.h"
 
 #include "Currency.h"
+#include "DatabaseThread.h"
 #include "EmbeddedServer.h"
 #include "SqlParameters.h"
 #include "TessaranError.h"
@@ -32,34 +33,38 @@ void EmbeddedConnection::connect()
     if (m_handle)
         return;
     EmbeddedServer::start(m_baseFolder, m_dataFolder);
-    MYSQL *mysql = mysql_init(nullptr);
-    if (!mysql)
-        throw TessaranError(QStringLiteral("Out of memory while connecting to the database"));
-    mysql_options(mysql, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
-    mysql_options(mysql, MYSQL_SET_CHARSET_NAME, m_charset.toUtf8().constData());
-    // Found rows (not changed rows) let an update of an unknown identifier be told
-    // apart from an update that rewrote equal values.
-    const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS;
-    if (!mysql_real_connect(mysql, nullptr, "root", nullptr, nullptr, 0, nullptr, flags)) {
-        const QString message = QString::fromUtf8(mysql_error(mysql));
-        mysql_close(mysql);
-        throw TessaranError(message);
-    }
-    m_handle = mysql;
+    DatabaseThread::run([this] {
+        MYSQL *mysql = mysql_init(nullptr);
+        if (!mysql)
+            throw TessaranError(QStringLiteral("Out of memory while connecting to the database"));
+        mysql_options(mysql, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+        mysql_options(mysql, MYSQL_SET_CHARSET_NAME, m_charset.toUtf8().constData());
+        // Found rows (not changed rows) let an update of an unknown identifier be told
+        // apart from an update that rewrote equal values.
+        const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS;
+        if (!mysql_real_connect(mysql, nullptr, "root", nullptr, nullptr, 0, nullptr, flags)) {
+            const QString message = QString::fromUtf8(mysql_error(mysql));
+            mysql_close(mysql);
+            throw TessaranError(message);
+        }
+        m_handle = mysql;
+    });
 }
 
 QStringList EmbeddedConnection::databaseNames()
 {
     connect();
-    if (mysql_query(m_handle, "SHOW DATABASES") != 0)
-        throwError();
-    MYSQL_RES *result = mysql_store_result(m_handle);
-    if (!result)
-        throwError();
     QStringList names;
-    while (MYSQL_ROW row = mysql_fetch_row(result))
-        names << QString::fromUtf8(row[0]);
-    mysql_free_result(result);
+    DatabaseThread::run([&] {
+        if (mysql_query(m_handle, "SHOW DATABASES") != 0)
+            throwError();
+        MYSQL_RES *result = mysql_store_result(m_handle);
+        if (!result)
+            throwError();
+        while (MYSQL_ROW row = mysql_fetch_row(result))
+            names << QString::fromUtf8(row[0]);
+        mysql_free_result(result);
+    });
     return names;
 }
 
@@ -74,7 +79,7 @@ void EmbeddedConnection::open()
 void EmbeddedConnection::close()
 {
     if (m_handle) {
-        mysql_close(m_handle);
+        DatabaseThread::run([this] { mysql_close(m_handle); });
         m_handle = nullptr;
     }
 }
@@ -87,28 +92,36 @@ QString EmbeddedConnection::bind(const QString &sql, const QVariantHash &params)
 quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &params)
 {
     const QByteArray text = (params.isEmpty() ? sql : bind(sql, params)).toUtf8();
-    if (mysql_real_query(handle(), text.constData(), text.size()) != 0)
-        throwError();
-    if (MYSQL_RES *result = mysql_store_result(m_handle))
-        mysql_free_result(result);
-    return mysql_affected_rows(m_handle);
+    MYSQL *mysql = handle();
+    quint64 matched = 0;
+    DatabaseThread::run([&] {
+        if (mysql_real_query(mysql, text.constData(), text.size()) != 0)
+            throwError();
+        if (MYSQL_RES *result = mysql_store_result(mysql))
+            mysql_free_result(result);
+        matched = mysql_affected_rows(mysql);
+    });
+    return matched;
 }
 
 void EmbeddedConnection::executeScript(const QString &script)
 {
     const QByteArray text = script.toUtf8();
-    int status = mysql_real_query(handle(), text.constData(), text.size());
-    // Every result must be drained; the first failing statement ends the script.
-    while (status == 0) {
-        if (MYSQL_RES *result = mysql_store_result(m_handle))
-            mysql_free_result(result);
-        else if (mysql_field_count(m_handle) != 0)
-            break;
-        status = mysql_next_result(m_handle);
-        if (status == -1)
-            return;
-    }
-    throwError();
+    MYSQL *mysql = handle();
+    DatabaseThread::run([&] {
+        int status = mysql_real_query(mysql, text.constData(), text.size());
+        // Every result must be drained; the first failing statement ends the script.
+        while (status == 0) {
+            if (MYSQL_RES *result = mysql_store_result(mysql))
+                mysql_free_result(result);
+            else if (mysql_field_count(mysql) != 0)
+                break;
+            status = mysql_next_result(mysql);
+            if (status == -1)
+                return;
+        }
+        throwError();
+    });
 }
 
 QString EmbeddedConnection::literal(const QVariant &value)

@@ -1,11 +1,12 @@
 #include "EmbeddedServer.h"
 
+#include "DatabaseThread.h"
+
 #include "TessaranError.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdlib>
 #include <unistd.h>
 #include <mysql.h>
 #include <vector>
@@ -18,11 +19,6 @@ QString &runningDataFolder()
 {
     static QString folder;
     return folder;
-}
-
-void stopAtExit()
-{
-    mysql_library_end();
 }
 
 } // namespace
@@ -52,24 +48,27 @@ void start(const QString &baseFolder, const QString &dataFolder)
         "--log-error=" + QFile::encodeName(data + QStringLiteral("/server.log")),
         QByteArrayLiteral("--innodb-buffer-pool-dump-at-shutdown=0"),
         QByteArrayLiteral("--skip-name-resolve"),
-        QByteArrayLiteral("--innodb-buffer-pool-size=64M"),
+        QByteArrayLiteral("--innodb-buffer-pool-size=128M"),
     };
     std::vector<char *> argv;
     for (const QByteArray &o : options)
         argv.push_back(const_cast<char *>(o.constData()));
     argv.push_back(nullptr);
     static const char *groups[] = {"embedded", "server", "tessaran_server", nullptr};
-    // --log-error points the process's stderr at the log; the program keeps its own.
-    const int programStderr = dup(STDERR_FILENO);
-    const int failed = mysql_library_init(int(options.size()), argv.data(), const_cast<char **>(groups));
-    if (programStderr >= 0) {
-        dup2(programStderr, STDERR_FILENO);
-        close(programStderr);
-    }
+    int failed = 0;
+    DatabaseThread::run([&] {
+        // --log-error points the process's stderr at the log; the program keeps its own.
+        const int programStderr = dup(STDERR_FILENO);
+        failed = mysql_library_init(int(options.size()), argv.data(), const_cast<char **>(groups));
+        if (programStderr >= 0) {
+            dup2(programStderr, STDERR_FILENO);
+            close(programStderr);
+        }
+    });
     if (failed != 0)
         throw TessaranError(QStringLiteral("The embedded database server could not start on the data folder %1").arg(data));
     runningDataFolder() = data;
-    std::atexit(stopAtExit);
+    DatabaseThread::runAtExit([] { mysql_library_end(); });
 }
 
 bool isRunning()

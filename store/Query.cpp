@@ -1,5 +1,6 @@
 #include "Query.h"
 
+#include "DatabaseThread.h"
 #include "EmbeddedConnection.h"
 #include "SqlParameters.h"
 #include "TessaranError.h"
@@ -64,16 +65,18 @@ void Query::Open()
     EmbeddedConnection &connection = requireConnection();
     const QByteArray statement = boundStatement().toUtf8();
     MYSQL *mysql = connection.handle();
-    if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
-        connection.throwError();
-    MYSQL_RES *result = mysql_store_result(mysql);
-    if (!result) {
-        if (mysql_field_count(mysql) != 0)
+    DatabaseThread::run([&] {
+        if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
             connection.throwError();
-        throw TessaranError(QStringLiteral("The statement returned no result set"));
-    }
-    readMetadataAndRows(result);
-    mysql_free_result(result);
+        MYSQL_RES *result = mysql_store_result(mysql);
+        if (!result) {
+            if (mysql_field_count(mysql) != 0)
+                connection.throwError();
+            throw TessaranError(QStringLiteral("The statement returned no result set"));
+        }
+        readMetadataAndRows(result);
+        mysql_free_result(result);
+    });
     m_state = State::Browse;
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;

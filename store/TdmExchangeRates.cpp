@@ -87,10 +87,11 @@ QString Tdm::GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut)
 
 QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate)
 {
+    // The lowest letter code among the matches, as grouping by letter code would give.
     const QString codeStatement = QStringLiteral(
         "SELECT NumericCode FROM tblcurrency WHERE ((NumericCode>0) AND ((Currency_International=:name) OR "
         "(CurrencyShrt_International=:name) OR (LetterCode=:name) OR (Currency_National=:name) OR "
-        "(CurrencyShrt_National=:name) )) GROUP BY LetterCode ORDER BY LetterCode LIMIT 1");
+        "(CurrencyShrt_National=:name) )) ORDER BY LetterCode LIMIT 1");
     const QString from = OneOffQuery::firstText(m_currentConnection, codeStatement, {{QStringLiteral("name"), incur}},
                                                 QStringLiteral("NumericCode"));
     if (from.isEmpty())

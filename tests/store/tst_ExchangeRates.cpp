@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 
 #include "TessaranError.h"
+#include "WriteBatch.h"
 
 #include <QtTest>
 
@@ -153,6 +154,28 @@ private slots:
         write(643, 840, Currency::fromUnits(301234), Currency(), may28);
         QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", may28.startOfDay()), QStringLiteral("C:0,0000"));
         QCOMPARE(dm().GetCurrencyListByLID("RUB", "USD"), QStringLiteral(";28.05.2010=0"));
+    }
+
+    void batchCommitsOnceAndKeepsWritesBeforeAFailure()
+    {
+        const auto inTransaction = [this] {
+            Query q(dm().MyEmbCon, QStringLiteral("SELECT @@in_transaction AS t"));
+            q.Open();
+            return q.FieldByName(QStringLiteral("t")).AsInteger() != 0;
+        };
+        try {
+            WriteBatch run(dm().MyEmbCon);
+            {
+                WriteBatch nested(dm().MyEmbCon);
+                write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
+            }
+            QVERIFY(inTransaction());   // only the outermost batch commits
+            write(643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), jun01);
+            throw TessaranError(QStringLiteral("the bank stopped answering"));
+        } catch (const TessaranError &) {
+        }
+        QVERIFY(!inTransaction());
+        QCOMPARE(rowCount(), 2);
     }
 
     void sharedQueryFollowsParameters()

@@ -1,0 +1,40 @@
+#include "WriteBatch.h"
+
+#include "EmbeddedConnection.h"
+#include "TessaranError.h"
+
+#include <QtGlobal>
+
+namespace {
+int openBatches = 0;
+}
+
+WriteBatch::WriteBatch(EmbeddedConnection *connection)
+    : m_connection(connection), m_outermost(openBatches == 0)
+{
+    if (m_outermost)
+        m_connection->execute(QStringLiteral("START TRANSACTION"));
+    ++openBatches;
+}
+
+WriteBatch::~WriteBatch()
+{
+    if (m_done)
+        return;
+    try {
+        commit();
+    } catch (const TessaranError &e) {
+        // A destructor cannot throw; the failure must still be seen.
+        qCritical("The batch of writes could not be committed: %s", qPrintable(e.message()));
+    }
+}
+
+void WriteBatch::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    --openBatches;
+    if (m_outermost)
+        m_connection->execute(QStringLiteral("COMMIT"));
+}
