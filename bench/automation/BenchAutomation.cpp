@@ -86,6 +86,8 @@ int main(int argc, char *argv[])
         const QString other = others.at(random.bounded(int(others.size())));
         answer(client, "GetExchangeRateByDate", {"RUB", other, today - random.bounded(7000.0)});
     });
+    // A member whose store work is one indexed lookup: what the bus and the dispatch cost.
+    const double lookup = microsecondsPerCall([&] { answer(client, "GetLetterCodeBySpecName", {"LetterCode", "RUB"}); });
     const QDBusMessage ping = QDBusMessage::createMethodCall(Tessaran_TLB::BusName, QStringLiteral("/"),
                                                              QStringLiteral("org.freedesktop.DBus.Peer"),
                                                              QStringLiteral("Ping"));
@@ -93,6 +95,8 @@ int main(int argc, char *argv[])
 
     out() << "GetExchangeRateByDate (" << others.size() << " pairs, " << rates << " rates)\t"
           << QString::number(byDate, 'f', 1) << " us/call" << Qt::endl;
+    out() << "GetLetterCodeBySpecName (one indexed lookup)\t" << QString::number(lookup, 'f', 1) << " us/call"
+          << Qt::endl;
     out() << "Peer.Ping round trip to the same process\t" << QString::number(roundTrip, 'f', 1) << " us/call" << Qt::endl;
     out() << "ratio\t" << QString::number(byDate / roundTrip, 'f', 2) << "x (goal: at most 2x)" << Qt::endl;
     session.disconnectClient(client);

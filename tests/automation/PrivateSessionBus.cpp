@@ -17,9 +17,9 @@ int clientSerial = 0;
 
 } // namespace
 
-ProgramCopy::ProgramCopy()
+ProgramCopy::ProgramCopy(const QString &builtFolder)
 {
-    const QDir built(qEnvironmentVariable("TESSARAN_PROGRAM_DIR"));
+    const QDir built(builtFolder);
     m_valid = m_folder.isValid()
               && QFile::copy(built.filePath(QStringLiteral("tessaran")), executable())
               && QFile::copy(built.filePath(QStringLiteral("create.sql")), m_folder.filePath(QStringLiteral("create.sql")));

@@ -15,7 +15,8 @@
 class ProgramCopy
 {
 public:
-    ProgramCopy();
+    // builtFolder: the built program folder (tests are told it by TESSARAN_PROGRAM_DIR).
+    explicit ProgramCopy(const QString &builtFolder = qEnvironmentVariable("TESSARAN_PROGRAM_DIR"));
 
     bool isValid() const { return m_valid; }
     QString folder() const { return m_folder.path(); }
