@@ -57,7 +57,7 @@ private:
 void AppLifetimeTest::initTestCase()
 {
     m_program = std::make_unique<ProgramCopy>();
-    QVERIFY(m_program->isValid());
+    QVERIFY2(m_program->isValid(), "TESSARAN_PROGRAM_DIR must name the built program folder");
 }
 
 void AppLifetimeTest::registrationAndRemoval_data()

@@ -76,7 +76,7 @@ private:
 void AutomationBusTest::initTestCase()
 {
     m_program = std::make_unique<ProgramCopy>();
-    QVERIFY(m_program->isValid());
+    QVERIFY2(m_program->isValid(), "TESSARAN_PROGRAM_DIR must name the built program folder");
     // The store reads its country list when it opens, so the fixture is written in a
     // first session and the members are called in a second one, as after a restart.
     {
@@ -171,6 +171,9 @@ void AutomationBusTest::failures_data()
                                    << "NoSuchField";
     QTest::newRow("unknown field of the lookup") << "GetLetterCodeBySpecName" << QVariantList{"NoSuchField", "RUB"}
                                                  << unexpected << "NoSuchField";
+    QTest::newRow("statement text in place of a field") << "GetLetterCodeBySpecName"
+                                                        << QVariantList{"LetterCode`=`LetterCode) OR (1", "x"}
+                                                        << unexpected << "not found";
     QTest::newRow("failing script") << "RefenceExecSql" << QVariantList{"SELECT * FROM no_such_table"} << unexpected
                                     << "no_such_table";
     QTest::newRow("unknown member") << "NoSuchMember" << QVariantList{} << QDBusError::errorString(QDBusError::UnknownMethod)
