@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 // The country list file: <Body><Data> with one element per country holding twelve
 // value elements. The import ignores the country elements' names.
@@ -299,11 +300,13 @@ void Tdm::SaveCountryToXml(const QString &filename)
         for (int i = 0; i < NumericCodeItem; ++i) {
             const QString text = countries.FieldByName(QLatin1String(Items[i].column)).AsString();
             const qsizetype bad = firstNonXmlChar(text);
-            if (bad >= 0)
+            if (bad >= 0) {
+                const QString code = QString::number(text.at(bad).unicode(), 16).toUpper();
                 throw TessaranError(QStringLiteral("Cannot write the country list file %1: the %2 of the country \"%3\" "
                                                    "holds the character U+%4, which XML cannot carry")
-                                        .arg(nativeName(filename), QLatin1String(Items[i].column), name)
-                                        .arg(QString::number(text.at(bad).unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+                                        .arg(nativeName(filename), QLatin1String(Items[i].column), name,
+                                             code.rightJustified(4, QLatin1Char('0'))));
+            }
             writeValue(xml, Items[i].element, text);
         }
         // A country without a currency code is written with 0.
@@ -344,7 +347,10 @@ void checkValues(const QString &fileName, const CountryEntry &entry, Query &coun
     if (!code.isEmpty())
         code.toInt(&isInteger, 10);
     if (!isInteger)
-        refuse(QStringLiteral("has the <NumericCode> \"%1\", which is not a decimal integer").arg(code));
+        refuse(QStringLiteral("has the <NumericCode> \"%1\", which is not a decimal integer from %2 to %3")
+                   .arg(code)
+                   .arg(std::numeric_limits<int>::min())
+                   .arg(std::numeric_limits<int>::max()));
     for (int i = 0; i < NumericCodeItem; ++i) {
         const int width = countries.FieldByName(QLatin1String(Items[i].column)).def().size;
         const QString &text = entry.values[size_t(i)];
@@ -371,6 +377,8 @@ void Tdm::ReloadCountryFromXml(const QString &Filename, bool OnlyAdd)
     for (const CountryEntry &entry : entries)
         checkValues(Filename, entry, countries);
 
+    // A pending change of the list is the user's own, not part of the import.
+    countries.Post();
     const QString previousId = countries.RecNo() >= 0 ? countries.FieldByName(QStringLiteral("ID")).AsString() : QString();
     // One transaction: a failure half way (a database error) leaves nothing half imported.
     m_currentConnection->execute(QStringLiteral("START TRANSACTION"));
@@ -384,9 +392,10 @@ void Tdm::ReloadCountryFromXml(const QString &Filename, bool OnlyAdd)
             } else {
                 // The table compares identifiers without regard to case.
                 if (!countries.Locate(QStringLiteral("ID"), uuid, Query::CaseInsensitive))
-                    throw TessaranError(QStringLiteral("The country list file %1 cannot be imported: the country %2 of %3 "
-                                                       "is in the database but not in the country list; reopen the list")
-                                            .arg(nativeName(Filename), uuid, entry.where()));
+                    throw TessaranError(QStringLiteral("The country list file %1 cannot be imported: %2 names the country "
+                                                       "%3, which is in the database but not in the country list; "
+                                                       "reopen the list")
+                                            .arg(nativeName(Filename), entry.where(), uuid));
                 countries.Edit();
             }
             for (int i = 0; i < NumericCodeItem; ++i)

@@ -320,6 +320,39 @@ private slots:
         QCOMPARE(table().filter(QLatin1String(Germany)).join(QString()), germanyBefore);
     }
 
+    // The table compares identifiers without regard to case: the country is rewritten, not added.
+    void identifierInOtherCaseRewrites()
+    {
+        const QString id = store->loadCountries({{"Russia", "RUB", 643}}).first();
+        dm().ReloadCountryFromXml(write(QStringLiteral("lower.xml"), fileOf({countryElement({id.toLower(), "Renamed"})})),
+                                  false);
+        QCOMPARE(dm().myqryCountry->RecordCount(), 1);
+        QCOMPARE(text("CountryName_International"), QStringLiteral("Renamed"));
+        QCOMPARE(table().size(), 1);
+    }
+
+    // A country the list in memory does not hold is an error, never a rewrite of the current one.
+    void countryMissingFromTheListRefused()
+    {
+        loadTwoCountries();
+        store->locateCountry(QStringLiteral("Germany"));
+        const QString unseen = QStringLiteral("{00000000-0000-0000-0000-000000000009}");
+        dm().MyEmbCon->execute(QStringLiteral("INSERT INTO tblcurrency (ID, CountryName_International) VALUES (:id, 'Unseen')"),
+                               {{QStringLiteral("id"), unseen}});
+        const QStringList before = table();
+        const QString path = write(QStringLiteral("unseen.xml"), fileOf({countryElement({unseen, "Rewritten"})}));
+        try {
+            dm().ReloadCountryFromXml(path, false);
+            QFAIL("The country was rewritten");
+        } catch (const TessaranError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("country 1 (<Country> at line 1) names the country ") + unseen
+                                          + QStringLiteral(", which is in the database but not in the country list")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(table(), before);
+        QCOMPARE(text("CountryName_International"), QStringLiteral("Germany"));
+    }
+
     // Layout whitespace and a byte-order mark change nothing.
     void layoutVariantsImportAlike_data()
     {
@@ -388,7 +421,7 @@ private slots:
         QTest::newRow("letters in NumericCode at the fifth country")
             << fifth({fifthId, "Fifth", "12a"}) << "country 5 (<Country> at line 1) has the <NumericCode> \"12a\"";
         QTest::newRow("NumericCode beyond an integer")
-            << fifth({fifthId, "Fifth", "99999999999"}) << "\"99999999999\", which is not a decimal integer";
+            << fifth({fifthId, "Fifth", "99999999999"}) << "\"99999999999\", which is not a decimal integer from -2147483648";
         QTest::newRow("LetterCode longer than its column")
             << fifth({fifthId, "Fifth", "643", "RUBL"}) << "<LetterCode> \"RUBL\", longer than the 3 characters";
         QTest::newRow("UUID longer than its column")
