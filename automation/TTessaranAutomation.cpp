@@ -51,6 +51,8 @@ QString TTessaranAutomation::RefenceExecSql(const QString &SQL)
     script.clear();
     script.append(SQL);
     m_store.MyScript1->Execute();
+    // Countries the script added or renamed are named by the next calls.
+    m_store.RefreshCountryList();
     return SQL;
 }
 

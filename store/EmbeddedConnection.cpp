@@ -93,6 +93,7 @@ quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &para
 {
     const QByteArray text = (params.isEmpty() ? sql : bind(sql, params)).toUtf8();
     MYSQL *mysql = handle();
+    ++m_writeGeneration;
     quint64 matched = 0;
     DatabaseThread::run([&] {
         if (mysql_real_query(mysql, text.constData(), text.size()) != 0)
@@ -108,6 +109,7 @@ void EmbeddedConnection::executeScript(const QString &script)
 {
     const QByteArray text = script.toUtf8();
     MYSQL *mysql = handle();
+    ++m_writeGeneration;
     DatabaseThread::run([&] {
         int status = mysql_real_query(mysql, text.constData(), text.size());
         // Every result must be drained; the first failing statement ends the script.

@@ -39,6 +39,9 @@ public:
     quint64 execute(const QString &sql, const QVariantHash &params = {});
     // Runs a script of statements separated by ";", discarding any result sets.
     void executeScript(const QString &script);
+    // Counts the statements run through execute() and executeScript(), the paths of
+    // every write: a cache of table contents is valid while it stays the same.
+    quint64 writeGeneration() const { return m_writeGeneration; }
 
     // The statement text of a value, quoted and escaped for this connection.
     QString literal(const QVariant &value);
@@ -54,4 +57,5 @@ private:
     QString m_charset = QStringLiteral("utf8mb4");
     QString m_database;
     st_mysql *m_handle = nullptr;
+    quint64 m_writeGeneration = 0;
 };

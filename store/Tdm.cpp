@@ -103,6 +103,15 @@ void Tdm::setCurrentConnecting(EmbeddedConnection *con)
         query->Open();
 }
 
+void Tdm::RefreshCountryList()
+{
+    const QString current = myqryCountry->RecNo() < 0 ? QString()
+                                                      : myqryCountry->FieldByName(QStringLiteral("ID")).AsString();
+    myqryCountry->Reopen();
+    if (!current.isEmpty())
+        myqryCountry->Locate(QStringLiteral("ID"), current);
+}
+
 QString Tdm::FlagIconToHex()
 {
     QByteArray bytes = myqryCountry->FieldByName(QStringLiteral("FlagIcon")).AsBytes();

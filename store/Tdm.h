@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Currency.h"
+#include "CurrencyCodeCache.h"
 #include "EmbeddedConnection.h"
 #include "Query.h"
 #include "SqlScript.h"
@@ -39,6 +40,10 @@ public:
     Query *const mqryMinimumWage;
     Query *const mqryInflationIndex;
     Query *const mqryVAT;
+
+    // Rereads the country list after free SQL, keeping the current country where it
+    // still exists.
+    void RefreshCountryList();
 
     // Flag icon of the current country as hexadecimal text, and back (the row must be
     // in insert or edit state).
@@ -90,5 +95,8 @@ public:
     void ReloadCountryFromXml(const QString &Filename, bool OnlyAdd);
 
 private:
+    QString currencyCode(const QString &nameOrCode);
+
     EmbeddedConnection *m_currentConnection = nullptr;
+    CurrencyCodeCache m_currencyCodes;
 };

@@ -85,19 +85,25 @@ QString Tdm::GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut)
     return result;
 }
 
+QString Tdm::currencyCode(const QString &nameOrCode)
+{
+    return m_currencyCodes.codeOf(*m_currentConnection, nameOrCode, [&] {
+        // The lowest letter code among the matches, as grouping by letter code would give.
+        return OneOffQuery::firstText(
+            m_currentConnection,
+            QStringLiteral("SELECT NumericCode FROM tblcurrency WHERE ((NumericCode>0) AND ((Currency_International=:name) OR "
+                           "(CurrencyShrt_International=:name) OR (LetterCode=:name) OR (Currency_National=:name) OR "
+                           "(CurrencyShrt_National=:name) )) ORDER BY LetterCode LIMIT 1"),
+            {{QStringLiteral("name"), nameOrCode}}, QStringLiteral("NumericCode"));
+    });
+}
+
 QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate)
 {
-    // The lowest letter code among the matches, as grouping by letter code would give.
-    const QString codeStatement = QStringLiteral(
-        "SELECT NumericCode FROM tblcurrency WHERE ((NumericCode>0) AND ((Currency_International=:name) OR "
-        "(CurrencyShrt_International=:name) OR (LetterCode=:name) OR (Currency_National=:name) OR "
-        "(CurrencyShrt_National=:name) )) ORDER BY LetterCode LIMIT 1");
-    const QString from = OneOffQuery::firstText(m_currentConnection, codeStatement, {{QStringLiteral("name"), incur}},
-                                                QStringLiteral("NumericCode"));
+    const QString from = currencyCode(incur);
     if (from.isEmpty())
         return QStringLiteral("F1");
-    const QString to = OneOffQuery::firstText(m_currentConnection, codeStatement, {{QStringLiteral("name"), outcur}},
-                                              QStringLiteral("NumericCode"));
+    const QString to = currencyCode(outcur);
     if (to.isEmpty())
         return QStringLiteral("F2");
 

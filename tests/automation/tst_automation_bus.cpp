@@ -77,19 +77,13 @@ void AutomationBusTest::initTestCase()
 {
     m_program = std::make_unique<ProgramCopy>();
     QVERIFY2(m_program->isValid(), "TESSARAN_PROGRAM_DIR must name the built program folder");
-    // The store reads its country list when it opens, so the fixture is written in a
-    // first session and the members are called in a second one, as after a restart.
-    {
-        PrivateSessionBus setup(*m_program, 60000);
-        QVERIFY2(setup.start(), qPrintable(setup.errorString()));
-        QDBusConnection client = setup.connectClient();
-        const QDBusMessage reply = PrivateSessionBus::call(client, QStringLiteral("RefenceExecSql"), {FixtureSql});
-        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
-        setup.disconnectClient(client);
-    }
+    // The fixture goes in through the bus itself: the members must see what a
+    // client's script wrote, the country list included.
     m_bus = std::make_unique<PrivateSessionBus>(*m_program, 60000);
     QVERIFY2(m_bus->start(), qPrintable(m_bus->errorString()));
     m_client = m_bus->connectClient();
+    const QDBusMessage reply = PrivateSessionBus::call(m_client, QStringLiteral("RefenceExecSql"), {FixtureSql});
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
 }
 
 void AutomationBusTest::cleanupTestCase()

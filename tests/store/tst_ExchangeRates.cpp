@@ -149,6 +149,21 @@ private slots:
         QCOMPARE(dm().GetExchangeRateByDate(in, out, when), expected);
     }
 
+    void currencyLookupSeesCatalogueChanges()
+    {
+        write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "Greenback", may28.startOfDay()), QStringLiteral("F2"));
+        Query *countries = dm().myqryCountry;
+        store->locateCountry(QStringLiteral("Ecuador"));
+        countries->Edit();
+        countries->FieldByName(QStringLiteral("CurrencyShrt_National")).setValue(QStringLiteral("Greenback"));
+        countries->Post();
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "Greenback", may28.startOfDay()), QStringLiteral("C:30,1234"));
+        dm().MyScript1->SQL() = QStringList{QStringLiteral("UPDATE tblcurrency SET CurrencyShrt_National=NULL")};
+        dm().MyScript1->Execute();
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "Greenback", may28.startOfDay()), QStringLiteral("F2"));
+    }
+
     void zeroUnitsReadAsZeroRate()
     {
         write(643, 840, Currency::fromUnits(301234), Currency(), may28);
