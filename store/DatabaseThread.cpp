@@ -1,5 +1,7 @@
 #include "DatabaseThread.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -8,6 +10,23 @@
 namespace DatabaseThread {
 
 namespace {
+
+// Waking a sleeping thread costs more than most statements on a virtual machine, so
+// both sides spin for a moment before they sleep: a burst of statements (an update run,
+// a client's requests) hands over without sleeping at all.
+constexpr auto SpinBeforeSleep = std::chrono::microseconds(1500);
+
+template<typename Ready>
+bool spinUntil(Ready ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + SpinBeforeSleep;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 class Worker
 {
@@ -32,12 +51,17 @@ public:
             work();
             return;
         }
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_task = &work;
         m_failure = nullptr;
-        m_finished = false;
-        m_wake.notify_all();
-        m_done.wait(lock, [this] { return m_finished; });
+        m_finished.store(false);
+        m_task.store(&work);
+        if (m_sleeping.load()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_wake.notify_all();
+        }
+        if (!spinUntil([this] { return m_finished.load(); })) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_done.wait(lock, [this] { return m_finished.load(); });
+        }
         if (m_failure)
             std::rethrow_exception(m_failure);
     }
@@ -45,20 +69,30 @@ public:
     void setAtExit(const std::function<void()> &work) { m_atExit = work; }
 
 private:
+    const std::function<void()> *nextTask()
+    {
+        if (!spinUntil([this] { return m_task.load() != nullptr || m_stopping; })) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_sleeping.store(true);
+            m_wake.wait(lock, [this] { return m_task.load() != nullptr || m_stopping; });
+            m_sleeping.store(false);
+        }
+        return m_task.load();
+    }
+
     void loop()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_task || m_stopping; });
-            if (!m_task)
-                return;
+        while (const std::function<void()> *task = nextTask()) {
             try {
-                (*m_task)();
+                (*task)();
             } catch (...) {
                 m_failure = std::current_exception();
             }
-            m_task = nullptr;
-            m_finished = true;
+            m_task.store(nullptr);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_finished.store(true);
+            }
             m_done.notify_all();
         }
     }
@@ -66,10 +100,11 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    const std::function<void()> *m_task = nullptr;
+    std::atomic<const std::function<void()> *> m_task{nullptr};
+    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_sleeping{false};
+    std::atomic<bool> m_stopping{false};
     std::exception_ptr m_failure;
-    bool m_finished = false;
-    bool m_stopping = false;
     std::function<void()> m_atExit;
     std::thread m_thread;
 };

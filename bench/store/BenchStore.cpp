@@ -85,6 +85,10 @@ void measure(Tdm &dm)
     const QList<Pair> pairs = storedPairs(dm);
     if (pairs.isEmpty())
         throw TessaranError(QStringLiteral("No rates stored: run fill first"));
+    // Steady state of a running program: the pair-and-day index read once, so that
+    // the figures compare lookups, not first reads from the disk.
+    dm.MyEmbCon->execute(QStringLiteral(
+        "SELECT SUM(FromNumberUnits) FROM tblexchangerate FORCE INDEX (ix_rate_pair_day)"));
     QRandomGenerator random(42);
     const int span = 7300;
     const QDate today = QDate::currentDate();
