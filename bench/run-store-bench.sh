@@ -8,7 +8,7 @@ bench="$build/bench/bench_store"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-seconds() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null; t1=$(date +%s%N); echo "scale=3; ($t1-$t0)/1000000000" | bc; }
+seconds() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null; t1=$(date +%s%N); awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'; }
 
 for rates in 1000 1000000; do
   dir="$work/$rates"

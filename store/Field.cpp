@@ -33,6 +33,8 @@ QString fieldText(const FieldDef &def, const QVariant &value)
     case FieldDef::Kind::Integer:
         return QString::number(value.toLongLong());
     case FieldDef::Kind::Decimal:
+        if (value.metaType() == QMetaType::fromType<Currency>())
+            return value.value<Currency>().toShortText(locale);
         return shortestDecimal(value.toString(), locale);
     case FieldDef::Kind::Float:
         return locale.toString(value.toDouble(), 'g', 15).remove(locale.groupSeparator());

@@ -89,6 +89,11 @@ private slots:
         QCOMPARE(q.RecNo(), 1);
         QVERIFY(q.Locate(QStringLiteral("name"), QStringLiteral("gam"), Query::CaseInsensitive | Query::PartialKey));
         QCOMPARE(q.RecNo(), 2);
+
+        Query amounts(dm().MyEmbCon, QStringLiteral("SELECT CAST(seq / 4 AS DECIMAL(19,4)) AS amount FROM seq_0_to_9"));
+        amounts.Open();
+        QVERIFY(amounts.Locate(QStringLiteral("amount"), QVariant::fromValue(Currency::fromUnits(17500))));
+        QCOMPARE(amounts.RecNo(), 7);
     }
 
     void changesThroughSharedCountryQuery()
