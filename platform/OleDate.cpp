@@ -1,5 +1,7 @@
 #include "OleDate.h"
 
+#include "TessaranError.h"
+
 #include <cmath>
 
 namespace OleDate {
@@ -32,6 +34,9 @@ QDate toDate(double serial)
 
 QDateTime toDateTime(double serial)
 {
+    // The OLE range: 1 January 100 to 31 December 9999.
+    if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0)
+        throw TessaranError(QStringLiteral("%1 is not a valid date").arg(serial));
     const double day = std::trunc(serial);
     qint64 ms = qint64(std::llround(std::fabs(serial - day) * MillisecondsPerDay));
     qint64 days = qint64(day);

@@ -11,6 +11,7 @@ namespace OleDate {
 QDate epoch();
 double fromDate(const QDate &date);
 double fromDateTime(const QDateTime &dateTime);
+// Throw for a serial outside the OLE range (years 100 to 9999) or not a number.
 QDate toDate(double serial);
 QDateTime toDateTime(double serial);
 

@@ -172,6 +172,8 @@ void AutomationBusTest::failures_data()
                                     << "no_such_table";
     QTest::newRow("unknown member") << "NoSuchMember" << QVariantList{} << QDBusError::errorString(QDBusError::UnknownMethod)
                                     << "NoSuchMember";
+    QTest::newRow("date beyond the year 9999") << "GetExchangeRateByDate" << QVariantList{"RUB", "USD", 1.0e9}
+                                               << unexpected << "not a valid date";
     QTest::newRow("date given as text") << "GetExchangeRateByDate" << QVariantList{"RUB", "USD", "2010-05-28"}
                                         << QDBusError::errorString(QDBusError::InvalidArgs) << "ssd";
 }

@@ -3,6 +3,9 @@
 #include "OleDate.h"
 #include "RecordId.h"
 #include "ShortDate.h"
+#include "TessaranError.h"
+
+#include <limits>
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -33,6 +36,20 @@ private slots:
         QCOMPARE(OleDate::toDateTime(serial), moment);
         QVERIFY(qAbs(OleDate::fromDateTime(moment) - serial) < 1e-9);
         QCOMPARE(OleDate::toDate(serial), moment.date());
+    }
+
+    void oleDateOutOfRange_data()
+    {
+        QTest::addColumn<double>("serial");
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+        QTest::newRow("after 9999") << 2958466.0;
+        QTest::newRow("before year 100") << -657435.0;
+    }
+    void oleDateOutOfRange()
+    {
+        QFETCH(double, serial);
+        QVERIFY_THROWS_EXCEPTION(TessaranError, OleDate::toDateTime(serial));
     }
 
     void currencyFromDouble_data()
