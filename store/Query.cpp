@@ -122,6 +122,23 @@ FieldDef::Kind kindOf(const MYSQL_FIELD &f)
     }
 }
 
+int digits(const QByteArray &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i)
+        value = value * 10 + (text.at(i) - '0');
+    return value;
+}
+
+// The server's "yyyy-MM-dd", read directly: a list of many days parses one per row.
+// The zero date "0000-00-00" is no day.
+QDate serverDate(const QByteArray &text)
+{
+    if (text.size() < 10 || text.at(4) != '-' || text.at(7) != '-')
+        return QDate();
+    return QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+}
+
 QVariant valueOf(FieldDef::Kind kind, const char *data, unsigned long length)
 {
     if (!data)
@@ -135,12 +152,13 @@ QVariant valueOf(FieldDef::Kind kind, const char *data, unsigned long length)
     case FieldDef::Kind::Float:
         return bytes.toDouble();
     case FieldDef::Kind::Date: {
-        const QDate d = QDate::fromString(QString::fromLatin1(bytes), QStringLiteral("yyyy-MM-dd"));
+        const QDate d = serverDate(bytes);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldDef::Kind::DateTime: {
-        const QDateTime dt = QDateTime::fromString(QString::fromLatin1(bytes.left(19)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        const QDate d = serverDate(bytes);
+        const QTime t = bytes.size() >= 19 ? QTime(digits(bytes, 11, 2), digits(bytes, 14, 2), digits(bytes, 17, 2)) : QTime();
+        return d.isValid() && t.isValid() ? QVariant(QDateTime(d, t)) : QVariant();
     }
     case FieldDef::Kind::Blob:
         return bytes;

@@ -62,13 +62,17 @@ private slots:
     void fieldTextForms()
     {
         Query q(dm().MyEmbCon, QStringLiteral("SELECT 42 AS i, CAST(7.7500 AS DECIMAL(19,4)) AS d, CAST(8 AS DECIMAL(19,4)) AS w, "
-                                              "DATE('2010-06-15') AS day, NULL AS n, 'text' AS t"));
+                                              "DATE('2010-06-15') AS day, NULL AS n, 'text' AS t, "
+                                              "CAST('2010-06-15 13:45:07' AS DATETIME) AS edited, CAST('0000-00-00' AS DATE) AS zero"));
         q.Open();
         QCOMPARE(q.FieldByName(QStringLiteral("i")).AsString(), QStringLiteral("42"));
         QCOMPARE(q.FieldByName(QStringLiteral("d")).AsString(), QStringLiteral("7,75"));
         QCOMPARE(q.FieldByName(QStringLiteral("w")).AsString(), QStringLiteral("8"));
         QCOMPARE(q.FieldByName(QStringLiteral("day")).AsString(), QStringLiteral("15.06.2010"));
         QCOMPARE(q.FieldByName(QStringLiteral("n")).AsString(), QString());
+        QCOMPARE(q.FieldByName(QStringLiteral("edited")).AsDateTime(), QDateTime(QDate(2010, 6, 15), QTime(13, 45, 7)));
+        QCOMPARE(q.FieldByName(QStringLiteral("edited")).AsString(), QStringLiteral("15.06.2010 13:45:07"));
+        QVERIFY(q.FieldByName(QStringLiteral("zero")).IsNull());
         QCOMPARE(q.FieldByName(QStringLiteral("T")).AsString(), QStringLiteral("text"));
         QVERIFY_THROWS_EXCEPTION(TessaranError, q.FieldByName(QStringLiteral("missing")));
     }
