@@ -2,6 +2,7 @@
 
 #include "DatabaseThread.h"
 #include "EmbeddedConnection.h"
+#include "ServerValue.h"
 #include "SqlParameters.h"
 #include "TessaranError.h"
 
@@ -85,90 +86,6 @@ void Query::Open()
     emit currentRowChanged(m_current);
 }
 
-namespace {
-
-FieldDef::Kind kindOf(const MYSQL_FIELD &f)
-{
-    switch (f.type) {
-    case MYSQL_TYPE_TINY:
-    case MYSQL_TYPE_SHORT:
-    case MYSQL_TYPE_LONG:
-    case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_LONGLONG:
-    case MYSQL_TYPE_YEAR:
-        return FieldDef::Kind::Integer;
-    case MYSQL_TYPE_DECIMAL:
-    case MYSQL_TYPE_NEWDECIMAL:
-        return FieldDef::Kind::Decimal;
-    case MYSQL_TYPE_FLOAT:
-    case MYSQL_TYPE_DOUBLE:
-        return FieldDef::Kind::Float;
-    case MYSQL_TYPE_DATE:
-    case MYSQL_TYPE_NEWDATE:
-        return FieldDef::Kind::Date;
-    case MYSQL_TYPE_DATETIME:
-    case MYSQL_TYPE_TIMESTAMP:
-        return FieldDef::Kind::DateTime;
-    case MYSQL_TYPE_TINY_BLOB:
-    case MYSQL_TYPE_MEDIUM_BLOB:
-    case MYSQL_TYPE_LONG_BLOB:
-    case MYSQL_TYPE_BLOB:
-    case MYSQL_TYPE_STRING:
-    case MYSQL_TYPE_VAR_STRING:
-    case MYSQL_TYPE_VARCHAR:
-        return f.charsetnr == 63 ? FieldDef::Kind::Blob : FieldDef::Kind::Text;
-    default:
-        return FieldDef::Kind::Text;
-    }
-}
-
-int digits(const QByteArray &text, int from, int count)
-{
-    int value = 0;
-    for (int i = from; i < from + count; ++i)
-        value = value * 10 + (text.at(i) - '0');
-    return value;
-}
-
-// The server's "yyyy-MM-dd", read directly: a list of many days parses one per row.
-// The zero date "0000-00-00" is no day.
-QDate serverDate(const QByteArray &text)
-{
-    if (text.size() < 10 || text.at(4) != '-' || text.at(7) != '-')
-        return QDate();
-    return QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
-}
-
-QVariant valueOf(FieldDef::Kind kind, const char *data, unsigned long length)
-{
-    if (!data)
-        return QVariant();
-    const QByteArray bytes(data, int(length));
-    switch (kind) {
-    case FieldDef::Kind::Integer:
-        return bytes.toLongLong();
-    case FieldDef::Kind::Decimal:
-        return QString::fromLatin1(bytes);
-    case FieldDef::Kind::Float:
-        return bytes.toDouble();
-    case FieldDef::Kind::Date: {
-        const QDate d = serverDate(bytes);
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case FieldDef::Kind::DateTime: {
-        const QDate d = serverDate(bytes);
-        const QTime t = bytes.size() >= 19 ? QTime(digits(bytes, 11, 2), digits(bytes, 14, 2), digits(bytes, 17, 2)) : QTime();
-        return d.isValid() && t.isValid() ? QVariant(QDateTime(d, t)) : QVariant();
-    }
-    case FieldDef::Kind::Blob:
-        return bytes;
-    case FieldDef::Kind::Text:
-        break;
-    }
-    return QString::fromUtf8(bytes);
-}
-
-} // namespace
 
 void Query::readMetadataAndRows(st_mysql_res *result)
 {
@@ -189,7 +106,7 @@ void Query::readMetadataAndRows(st_mysql_res *result)
         FieldDef def;
         def.name = QString::fromUtf8(f.name);
         def.displayLabel = keptLabels.value(def.name.toLower(), def.name);
-        def.kind = kindOf(f);
+        def.kind = ServerValue::kindOf(f);
         def.decimals = int(f.decimals);
         def.size = int(def.kind == FieldDef::Kind::Text ? f.length / bytesPerCharacter : f.length);
         def.table = QString::fromUtf8(f.org_table);
@@ -205,7 +122,7 @@ void Query::readMetadataAndRows(st_mysql_res *result)
         QVector<QVariant> values;
         values.resize(qsizetype(count));
         for (unsigned i = 0; i < count; ++i)
-            values[int(i)] = valueOf(m_fields[int(i)].kind, row[i], lengths[i]);
+            values[int(i)] = ServerValue::valueOf(m_fields[int(i)].kind, row[i], lengths[i]);
         m_rows.push_back(std::move(values));
     }
 }
@@ -336,180 +253,4 @@ QVariant Query::currentValue(int column) const
     if (m_current < 0)
         return QVariant();
     return m_rows[size_t(m_current)][column];
-}
-
-void Query::setBufferValue(int column, const QVariant &value)
-{
-    if (m_state != State::Edit && m_state != State::Insert)
-        throw TessaranError(QStringLiteral("The dataset is not in edit or insert mode"));
-    QVariant stored = value;
-    // Decimals are kept as their exact text, whatever form the caller passed.
-    if (m_fields[column].kind == FieldDef::Kind::Decimal && !value.isNull()) {
-        if (value.metaType() == QMetaType::fromType<Currency>())
-            stored = value.value<Currency>().toSqlText();
-        else if (value.typeId() == QMetaType::Double)
-            stored = QString::number(value.toDouble(), 'g', 17);
-        else
-            stored = value.toString();
-    }
-    m_buffer[column] = stored;
-    m_modified.setBit(column);
-    if (m_state == State::Edit)
-        emit rowChanged(m_current);
-}
-
-void Query::requireState(State expected, const char *operation) const
-{
-    if (m_state != expected)
-        throw TessaranError(QStringLiteral("Cannot %1: the dataset is %2")
-                                .arg(QLatin1String(operation),
-                                     m_state == State::Inactive ? QStringLiteral("closed")
-                                     : m_state == State::Browse ? QStringLiteral("not being edited")
-                                                                : QStringLiteral("already being edited")));
-}
-
-int Query::keyColumn() const
-{
-    QString table;
-    int key = -1;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        const FieldDef &f = m_fields[i];
-        if (f.table.isEmpty())
-            continue;
-        if (!table.isEmpty() && table != f.table)
-            throw TessaranError(QStringLiteral("The query joins several tables and cannot be changed"));
-        table = f.table;
-        if (f.primaryKey && key < 0)
-            key = i;
-    }
-    if (key < 0)
-        throw TessaranError(QStringLiteral("The query has no key column and cannot be changed"));
-    return key;
-}
-
-QString Query::tableReference() const
-{
-    const FieldDef &key = m_fields[keyColumn()];
-    return QStringLiteral("`%1`.`%2`").arg(key.database, key.table);
-}
-
-void Query::beginChange(State state, int position)
-{
-    if (m_state == State::Inactive)
-        throw TessaranError(QStringLiteral("Cannot change a closed dataset"));
-    if (m_state != State::Browse)
-        Post();
-    keyColumn();
-    m_insertPosition = position;
-    m_buffer = state == State::Edit ? m_rows[size_t(m_current)] : QVector<QVariant>(m_fields.size());
-    m_modified = QBitArray(m_fields.size());
-    m_state = state;
-}
-
-void Query::Insert()
-{
-    beginChange(State::Insert, m_current < 0 ? 0 : m_current);
-}
-
-void Query::Append()
-{
-    beginChange(State::Insert, RecordCount());
-}
-
-void Query::Edit()
-{
-    if (m_state == State::Browse && m_current < 0)
-        throw TessaranError(QStringLiteral("Cannot edit: the dataset is empty"));
-    if (m_state == State::Edit)
-        return;
-    beginChange(State::Edit, m_current);
-}
-
-QVector<QVariant> Query::reread(const QVariant &key)
-{
-    EmbeddedConnection &connection = requireConnection();
-    QStringList columns;
-    for (const FieldDef &f : std::as_const(m_fields))
-        columns << (f.table.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("`%1`").arg(f.originalName));
-    Query row(&connection, QStringLiteral("SELECT %1 FROM %2 WHERE `%3`=:key")
-                               .arg(columns.join(QLatin1Char(',')), tableReference(), m_fields[keyColumn()].originalName));
-    row.setParam(QStringLiteral("key"), key);
-    row.Open();
-    if (row.IsEmpty())
-        throw TessaranError(QStringLiteral("The written row cannot be read back"));
-    return row.m_rows.front();
-}
-
-void Query::Post()
-{
-    if (m_state != State::Edit && m_state != State::Insert)
-        return;
-    EmbeddedConnection &connection = requireConnection();
-    const int key = keyColumn();
-    QStringList names, values, assignments;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (!m_modified.testBit(i) || m_fields[i].table.isEmpty())
-            continue;
-        const QString name = QStringLiteral("`%1`").arg(m_fields[i].originalName);
-        const QString value = connection.literal(m_buffer[i]);
-        names << name;
-        values << value;
-        assignments << name + QLatin1Char('=') + value;
-    }
-    const QVariant newKey = m_buffer[key];
-    if (m_state == State::Insert) {
-        connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(tableReference(), names.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
-        const int position = m_insertPosition;
-        m_rows.insert(m_rows.begin() + position, reread(newKey));
-        m_state = State::Browse;
-        m_current = position;
-        emit rowInserted(position);
-        emit currentRowChanged(position);
-        return;
-    }
-    if (!assignments.isEmpty()) {
-        const QVariant oldKey = m_rows[size_t(m_current)][key];
-        const quint64 matched = connection.execute(QStringLiteral("UPDATE %1 SET %2 WHERE `%3`=%4")
-                                                       .arg(tableReference(), assignments.join(QLatin1Char(',')),
-                                                            m_fields[key].originalName, connection.literal(oldKey)));
-        if (matched == 0)
-            throw TessaranError(QStringLiteral("The record to update was not found; it may have been deleted"));
-        m_rows[size_t(m_current)] = reread(newKey);
-    }
-    m_state = State::Browse;
-    emit rowChanged(m_current);
-}
-
-void Query::Cancel()
-{
-    if (m_state != State::Edit && m_state != State::Insert)
-        return;
-    const bool wasEdit = m_state == State::Edit;
-    m_state = State::Browse;
-    m_buffer.clear();
-    if (wasEdit)
-        emit rowChanged(m_current);
-}
-
-void Query::Delete()
-{
-    if (m_state == State::Insert) {
-        Cancel();
-        return;
-    }
-    requireState(State::Browse, "delete");
-    if (m_current < 0)
-        throw TessaranError(QStringLiteral("Cannot delete: the dataset is empty"));
-    EmbeddedConnection &connection = requireConnection();
-    const int key = keyColumn();
-    connection.execute(QStringLiteral("DELETE FROM %1 WHERE `%2`=%3")
-                           .arg(tableReference(), m_fields[key].originalName,
-                                connection.literal(m_rows[size_t(m_current)][key])));
-    const int removed = m_current;
-    m_rows.erase(m_rows.begin() + removed);
-    emit rowRemoved(removed);
-    m_current = m_rows.empty() ? -1 : qMin(removed, RecordCount() - 1);
-    m_eof = m_rows.empty();
-    emit currentRowChanged(m_current);
 }
