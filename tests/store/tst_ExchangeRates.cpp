@@ -25,6 +25,14 @@ class ExchangeRatesTest : public QObject
             dm().ExchangeRateEdit(id, from, to, fromUnits, toUnits, day, QStringLiteral("internet"));
     }
 
+    // Rubles per dollar on two days, the later one written first, and 3 rubles per 7 euros.
+    void writeFixtureRates()
+    {
+        write(643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), jun01);
+        write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
+        write(643, 978, Currency::fromUnits(30000), Currency::fromUnits(70000), may28);
+    }
+
     int rowCount(const QString &where = QStringLiteral("1=1"))
     {
         Query q(dm().MyEmbCon, QStringLiteral("SELECT COUNT(*) AS n FROM tblexchangerate WHERE ") + where);
@@ -105,9 +113,7 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(locale));
-        write(643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), jun01);
-        write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
-        write(643, 978, Currency::fromUnits(30000), Currency::fromUnits(70000), may28);
+        writeFixtureRates();
         QCOMPARE(dm().GetCurrencyListByLID(in, out), expected);
     }
 
@@ -143,9 +149,7 @@ private slots:
         QFETCH(QDateTime, when);
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(locale));
-        write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
-        write(643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), jun01);
-        write(643, 978, Currency::fromUnits(30000), Currency::fromUnits(70000), may28);
+        writeFixtureRates();
         QCOMPARE(dm().GetExchangeRateByDate(in, out, when), expected);
     }
 
