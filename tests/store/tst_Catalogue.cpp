@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "RecordId.h"
 #include "TessaranError.h"
 
 #include <QtTest>
@@ -159,7 +160,9 @@ private slots:
         QVERIFY(dm.CountryAvailable(ids.first()));
         QVERIFY(!dm.CountryAvailable(QString()));
         QVERIFY(!dm.CountryAvailable(QStringLiteral("\" or \"\"=\"")));
-        QVERIFY(!dm.CountryAvailable(ids.first().toLower().replace('a', 'b')));
+        QVERIFY(!dm.CountryAvailable(NewRecordID()));
+        // Identifiers compare without regard to letter case, as the column does.
+        QVERIFY(dm.CountryAvailable(ids.first().toLower()));
     }
 
     void flagHexRoundTrip()
