@@ -180,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CatalogueTest)
+QTEST_GUILESS_MAIN(CatalogueTest)
 #include "tst_Catalogue.moc"
