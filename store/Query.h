@@ -94,6 +94,7 @@ private:
     void readMetadataAndRows(struct st_mysql_res *result);
     void requireState(State expected, const char *operation) const;
     int keyColumn() const;
+    QString keyColumnName() const;   // quoted for a statement
     QString tableReference() const;
     QVector<QVariant> reread(const QVariant &key);
     void beginChange(State state, int position);

@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include "EmbeddedConnection.h"
+#include "RowWriter.h"
 #include "TessaranError.h"
 
 // Row changes of a query, written back to its table by the primary key.
@@ -98,8 +99,8 @@ QVector<QVariant> Query::reread(const QVariant &key)
     QStringList columns;
     for (const FieldDef &f : std::as_const(m_fields))
         columns << (f.table.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("`%1`").arg(f.originalName));
-    Query row(&connection, QStringLiteral("SELECT %1 FROM %2 WHERE `%3`=:key")
-                               .arg(columns.join(QLatin1Char(',')), tableReference(), m_fields[keyColumn()].originalName));
+    Query row(&connection, QStringLiteral("SELECT %1 FROM %2 WHERE %3=:key")
+                               .arg(columns.join(QLatin1Char(',')), tableReference(), keyColumnName()));
     row.setParam(QStringLiteral("key"), key);
     row.Open();
     if (row.IsEmpty())
@@ -107,26 +108,24 @@ QVector<QVariant> Query::reread(const QVariant &key)
     return row.m_rows.front();
 }
 
+QString Query::keyColumnName() const
+{
+    return QStringLiteral("`%1`").arg(m_fields[keyColumn()].originalName);
+}
+
 void Query::Post()
 {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     EmbeddedConnection &connection = requireConnection();
-    const int key = keyColumn();
-    QStringList names, values, assignments;
+    RowWriter::Values changed;
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (!m_modified.testBit(i) || m_fields[i].table.isEmpty())
-            continue;
-        const QString name = QStringLiteral("`%1`").arg(m_fields[i].originalName);
-        const QString value = connection.literal(m_buffer[i]);
-        names << name;
-        values << value;
-        assignments << name + QLatin1Char('=') + value;
+        if (m_modified.testBit(i) && !m_fields[i].table.isEmpty())
+            changed << qMakePair(QStringLiteral("`%1`").arg(m_fields[i].originalName), m_buffer[i]);
     }
-    const QVariant newKey = m_buffer[key];
+    const QVariant newKey = m_buffer[keyColumn()];
     if (m_state == State::Insert) {
-        connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(tableReference(), names.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
+        RowWriter::insert(&connection, tableReference(), changed);
         const int position = m_insertPosition;
         m_rows.insert(m_rows.begin() + position, reread(newKey));
         m_state = State::Browse;
@@ -135,13 +134,8 @@ void Query::Post()
         emit currentRowChanged(position);
         return;
     }
-    if (!assignments.isEmpty()) {
-        const QVariant oldKey = m_rows[size_t(m_current)][key];
-        const quint64 matched = connection.execute(QStringLiteral("UPDATE %1 SET %2 WHERE `%3`=%4")
-                                                       .arg(tableReference(), assignments.join(QLatin1Char(',')),
-                                                            m_fields[key].originalName, connection.literal(oldKey)));
-        if (matched == 0)
-            throw TessaranError(QStringLiteral("The record to update was not found; it may have been deleted"));
+    if (!changed.isEmpty()) {
+        RowWriter::update(&connection, tableReference(), keyColumnName(), m_rows[size_t(m_current)][keyColumn()], changed);
         m_rows[size_t(m_current)] = reread(newKey);
     }
     m_state = State::Browse;
@@ -168,11 +162,7 @@ void Query::Delete()
     requireState(State::Browse, "delete");
     if (m_current < 0)
         throw TessaranError(QStringLiteral("Cannot delete: the dataset is empty"));
-    EmbeddedConnection &connection = requireConnection();
-    const int key = keyColumn();
-    connection.execute(QStringLiteral("DELETE FROM %1 WHERE `%2`=%3")
-                           .arg(tableReference(), m_fields[key].originalName,
-                                connection.literal(m_rows[size_t(m_current)][key])));
+    RowWriter::remove(&requireConnection(), tableReference(), keyColumnName(), m_rows[size_t(m_current)][keyColumn()]);
     const int removed = m_current;
     m_rows.erase(m_rows.begin() + removed);
     emit rowRemoved(removed);

@@ -36,17 +36,25 @@ void insert(EmbeddedConnection *connection, const QString &table, const Values &
                         parameters(values));
 }
 
-void update(EmbeddedConnection *connection, const QString &table, const QString &id, const Values &values)
+void update(EmbeddedConnection *connection, const QString &table, const QString &keyColumn, const QVariant &key,
+            const Values &values)
 {
     QStringList assignments;
     for (int i = 0; i < values.size(); ++i)
         assignments << values[i].first + QLatin1Char('=') + placeholder(i);
     QVariantHash params = parameters(values);
-    params.insert(QStringLiteral("id"), id);
-    const quint64 matched = connection->execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE id=:id").arg(table, assignments.join(QLatin1String(", "))), params);
+    params.insert(QStringLiteral("key"), key);
+    const quint64 matched = connection->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:key")
+                                                    .arg(table, assignments.join(QLatin1String(", ")), keyColumn),
+                                                params);
     if (matched == 0)
-        throw TessaranError(QStringLiteral("No record of %1 has the identifier %2").arg(table, id));
+        throw TessaranError(QStringLiteral("No record of %1 has the identifier %2").arg(table, key.toString()));
+}
+
+void remove(EmbeddedConnection *connection, const QString &table, const QString &keyColumn, const QVariant &key)
+{
+    connection->execute(QStringLiteral("DELETE FROM %1 WHERE %2=:key").arg(table, keyColumn),
+                        {{QStringLiteral("key"), key}});
 }
 
 } // namespace RowWriter

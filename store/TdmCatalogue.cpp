@@ -38,9 +38,9 @@ QString Tdm::GetCurrencyListByField(const QString &mField)
 
 QString Tdm::GetCurrencyIDbyName(const QString &FieldName, const QString &Name)
 {
-    // Only a column of the table may be named in the statement; the value is bound.
-    const auto columns = OneOffQuery::open(m_currentConnection, QStringLiteral("SELECT * FROM tblcurrency LIMIT 0"));
-    const QString column = columns->FieldByName(FieldName).FieldName();
+    // Only a column of the table may be named in the statement: the country list holds
+    // every one of them. The value is bound.
+    const QString column = myqryCountry->FieldByName(FieldName).FieldName();
     return OneOffQuery::firstText(
         m_currentConnection,
         QStringLiteral("SELECT \tLetterCode FROM tblcurrency Where (NumericCode>0) AND (`%1`=:name) "

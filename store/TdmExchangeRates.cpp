@@ -54,7 +54,7 @@ void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberU
 void Tdm::ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
                            Currency ToNumberUnits, const QDate &DayDate, const QString &Source)
 {
-    RowWriter::update(m_currentConnection, QStringLiteral("tblexchangerate"), ID,
+    RowWriter::update(m_currentConnection, QStringLiteral("tblexchangerate"), QStringLiteral("id"), ID,
                       exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
 }
 

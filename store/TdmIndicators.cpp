@@ -35,6 +35,19 @@ RowWriter::Values stamped(const QString &source, const RowWriter::Values &values
                                       {QStringLiteral("DateEdit"), QDateTime::currentDateTime()}};
 }
 
+// Every indicator is rewritten by its record identifier.
+void updateRecord(EmbeddedConnection *connection, const QString &table, const QString &id,
+                  const RowWriter::Values &values)
+{
+    RowWriter::update(connection, table, QStringLiteral("id"), id, values);
+}
+
+// The refinancing rate and the inflation index share one shape: a value from a day on.
+RowWriter::Values datedValue(Currency mvalue, const QDate &day, const QString &source)
+{
+    return stamped(source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)}, {QStringLiteral("DayDate"), day}});
+}
+
 QString datedAvailable(EmbeddedConnection *connection, const QString &table, const QDate &day, const QString &country)
 {
     return OneOffQuery::firstText(
@@ -70,16 +83,12 @@ QString dayAndValue(Query &records)
 
 void Tdm::FederalFundsRateAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    RowWriter::insert(m_currentConnection, FederalFundsTable,
-                      withNewIdentity(myqryCountry, stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
-                                                                     {QStringLiteral("DayDate"), DayDate}})));
+    RowWriter::insert(m_currentConnection, FederalFundsTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
 }
 
 void Tdm::FederalFundsRateEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    RowWriter::update(m_currentConnection, FederalFundsTable, ID,
-                      stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
-                                       {QStringLiteral("DayDate"), DayDate}}));
+    updateRecord(m_currentConnection, FederalFundsTable, ID, datedValue(mvalue, DayDate, Source));
 }
 
 QString Tdm::FederalFundsAvailable(const QDate &DayDate, const QString &countryID)
@@ -96,16 +105,12 @@ QString Tdm::GetFederalFundsRateListByCounrty(const QString &Country)
 
 void Tdm::InflationIndexAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    RowWriter::insert(m_currentConnection, InflationTable,
-                      withNewIdentity(myqryCountry, stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
-                                                                     {QStringLiteral("DayDate"), DayDate}})));
+    RowWriter::insert(m_currentConnection, InflationTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
 }
 
 void Tdm::InflationIndexEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    RowWriter::update(m_currentConnection, InflationTable, ID,
-                      stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
-                                       {QStringLiteral("DayDate"), DayDate}}));
+    updateRecord(m_currentConnection, InflationTable, ID, datedValue(mvalue, DayDate, Source));
 }
 
 QString Tdm::InflationIndexAvailable(const QDate &DayDate, const QString &countryID)
@@ -120,21 +125,27 @@ QString Tdm::GetInflationIndexListByCounrty(const QString &Country)
 
 // Minimum wage.
 
+namespace {
+
+RowWriter::Values wageValues(const QDate &day, Currency perMonth, Currency perHour, const QString &source)
+{
+    return stamped(source, {{QStringLiteral("DayDate"), day},
+                            {QStringLiteral("mValue"), QVariant::fromValue(perMonth)},
+                            {QStringLiteral("mValueInDay"), QVariant::fromValue(perHour)}});
+}
+
+} // namespace
+
 void Tdm::MinimumWageAdd(const QDate &DayDate, Currency mValue, Currency mValueInDay, const QString &Source)
 {
     RowWriter::insert(m_currentConnection, MinimumWageTable,
-                      withNewIdentity(myqryCountry, stamped(Source, {{QStringLiteral("DayDate"), DayDate},
-                                                                     {QStringLiteral("mValue"), QVariant::fromValue(mValue)},
-                                                                     {QStringLiteral("mValueInDay"), QVariant::fromValue(mValueInDay)}})));
+                      withNewIdentity(myqryCountry, wageValues(DayDate, mValue, mValueInDay, Source)));
 }
 
 void Tdm::MinimumWageEdit(const QString &id, const QDate &DayDate, Currency mValue, Currency mValueInDay,
                           const QString &Source)
 {
-    RowWriter::update(m_currentConnection, MinimumWageTable, id,
-                      stamped(Source, {{QStringLiteral("DayDate"), DayDate},
-                                       {QStringLiteral("mValue"), QVariant::fromValue(mValue)},
-                                       {QStringLiteral("mValueInDay"), QVariant::fromValue(mValueInDay)}}));
+    updateRecord(m_currentConnection, MinimumWageTable, id, wageValues(DayDate, mValue, mValueInDay, Source));
 }
 
 QString Tdm::MinimumWageAvailable(const QDate &DayDate, const QString &countryID)
@@ -151,18 +162,23 @@ QString Tdm::GetMinimumWageListByCountry(const QString &Country)
 
 // VAT.
 
+namespace {
+
+RowWriter::Values vatValues(Currency rate, const QString &description, const QString &source)
+{
+    return stamped(source, {{QStringLiteral("mvalue"), QVariant::fromValue(rate)}, {QStringLiteral("Description"), description}});
+}
+
+} // namespace
+
 void Tdm::VATAdd(Currency mvalue, const QString &Description, const QString &Source)
 {
-    RowWriter::insert(m_currentConnection, VatTable,
-                      withNewIdentity(myqryCountry, stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
-                                                                     {QStringLiteral("Description"), Description}})));
+    RowWriter::insert(m_currentConnection, VatTable, withNewIdentity(myqryCountry, vatValues(mvalue, Description, Source)));
 }
 
 void Tdm::VATEdit(const QString &ID, Currency mvalue, const QString &Description, const QString &Source)
 {
-    RowWriter::update(m_currentConnection, VatTable, ID,
-                      stamped(Source, {{QStringLiteral("mvalue"), QVariant::fromValue(mvalue)},
-                                       {QStringLiteral("Description"), Description}}));
+    updateRecord(m_currentConnection, VatTable, ID, vatValues(mvalue, Description, Source));
 }
 
 QString Tdm::VATAvailable(Currency mvalue, const QString &countryID)
