@@ -126,6 +126,32 @@ void EmbeddedConnection::executeScript(const QString &script)
     });
 }
 
+void EmbeddedConnection::beginTransaction()
+{
+    execute(m_transactionDepth == 0 ? QStringLiteral("START TRANSACTION")
+                                    : QStringLiteral("SAVEPOINT level%1").arg(m_transactionDepth));
+    ++m_transactionDepth;
+}
+
+void EmbeddedConnection::commitTransaction()
+{
+    if (m_transactionDepth == 0)
+        throw TessaranError(QStringLiteral("No transaction to commit"));
+    // A failed commit leaves the transaction open, for the caller to roll back.
+    const int level = m_transactionDepth - 1;
+    execute(level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
+    m_transactionDepth = level;
+}
+
+void EmbeddedConnection::rollbackTransaction()
+{
+    if (m_transactionDepth == 0)
+        throw TessaranError(QStringLiteral("No transaction to roll back"));
+    --m_transactionDepth;
+    execute(m_transactionDepth == 0 ? QStringLiteral("ROLLBACK")
+                                    : QStringLiteral("ROLLBACK TO SAVEPOINT level%1").arg(m_transactionDepth));
+}
+
 QString EmbeddedConnection::literal(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

@@ -39,6 +39,12 @@ public:
     quint64 execute(const QString &sql, const QVariantHash &params = {});
     // Runs a script of statements separated by ";", discarding any result sets.
     void executeScript(const QString &script);
+    // Transactions nest: the outermost is a transaction of the server, inner ones are
+    // savepoints, so an inner rollback undoes only what was written since it began.
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+
     // Counts the statements run through execute() and executeScript(), the paths of
     // every write: a cache of table contents is valid while it stays the same.
     quint64 writeGeneration() const { return m_writeGeneration; }
@@ -58,4 +64,5 @@ private:
     QString m_database;
     st_mysql *m_handle = nullptr;
     quint64 m_writeGeneration = 0;
+    int m_transactionDepth = 0;
 };

@@ -99,7 +99,7 @@ void Tdm::ReloadCountryFromXml(const QString &Filename, bool OnlyAdd)
     countries.Post();
     const QString previousId = countries.RecNo() >= 0 ? countries.FieldByName(QStringLiteral("ID")).AsString() : QString();
     // One transaction: a failure half way (a database error) leaves nothing half imported.
-    m_currentConnection->execute(QStringLiteral("START TRANSACTION"));
+    m_currentConnection->beginTransaction();
     try {
         for (const CountryEntry &entry : entries) {
             const QString &uuid = entry.values[UuidItem];
@@ -126,11 +126,11 @@ void Tdm::ReloadCountryFromXml(const QString &Filename, bool OnlyAdd)
                 HexToFlagIcon(flag);
             countries.Post();
         }
-        m_currentConnection->execute(QStringLiteral("COMMIT"));
+        m_currentConnection->commitTransaction();
     } catch (...) {
         // The list held the rolled-back rows: read it again and go back to where it was.
         countries.Cancel();
-        m_currentConnection->execute(QStringLiteral("ROLLBACK"));
+        m_currentConnection->rollbackTransaction();
         countries.Reopen();
         if (!previousId.isEmpty())
             countries.Locate(QStringLiteral("ID"), previousId);

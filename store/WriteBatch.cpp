@@ -5,16 +5,10 @@
 
 #include <QtGlobal>
 
-namespace {
-int openBatches = 0;
-}
-
 WriteBatch::WriteBatch(EmbeddedConnection *connection)
-    : m_connection(connection), m_outermost(openBatches == 0)
+    : m_connection(connection)
 {
-    if (m_outermost)
-        m_connection->execute(QStringLiteral("START TRANSACTION"));
-    ++openBatches;
+    m_connection->beginTransaction();
 }
 
 WriteBatch::~WriteBatch()
@@ -34,7 +28,5 @@ void WriteBatch::commit()
     if (m_done)
         return;
     m_done = true;
-    --openBatches;
-    if (m_outermost)
-        m_connection->execute(QStringLiteral("COMMIT"));
+    m_connection->commitTransaction();
 }

@@ -4,8 +4,8 @@ class EmbeddedConnection;
 
 // Groups the writes of one run (an update of many rates) into one transaction, so the
 // run costs one durable commit instead of one per value. Writes made before a failure
-// are committed, not rolled back, as they would be one by one. Batches may nest; the
-// outermost one commits.
+// are committed, not rolled back, as they would be one by one. A batch inside another
+// transaction commits with it.
 class WriteBatch
 {
 public:
@@ -19,6 +19,5 @@ public:
 
 private:
     EmbeddedConnection *m_connection;
-    bool m_outermost;
     bool m_done = false;
 };

@@ -145,6 +145,31 @@ private slots:
         QVERIFY(!dm().CountryAvailable(ids.first()));
     }
 
+    void innerRollbackKeepsOuterWrites()
+    {
+        store->loadCountries({});
+        EmbeddedConnection *con = dm().MyEmbCon;
+        const auto ids = [&] {
+            Query q(con, QStringLiteral("SELECT id FROM tblvat ORDER BY id"));
+            q.Open();
+            QStringList found;
+            for (q.First(); !q.Eof(); q.Next())
+                found << q.FieldByName(QStringLiteral("id")).AsString();
+            return found;
+        };
+        con->beginTransaction();
+        con->execute(QStringLiteral("INSERT INTO tblvat (id, mvalue) VALUES ('outer', 1)"));
+        con->beginTransaction();
+        con->execute(QStringLiteral("INSERT INTO tblvat (id, mvalue) VALUES ('inner', 2)"));
+        con->rollbackTransaction();
+        con->beginTransaction();
+        con->execute(QStringLiteral("INSERT INTO tblvat (id, mvalue) VALUES ('kept', 3)"));
+        con->commitTransaction();
+        con->commitTransaction();
+        QCOMPARE(ids(), (QStringList{"kept", "outer"}));
+        QVERIFY_THROWS_EXCEPTION(TessaranError, con->commitTransaction());
+    }
+
     void scriptStopsAtFirstFailure()
     {
         store->loadCountries({});
