@@ -4,10 +4,15 @@
 
 QString ShortDateFormat(const QLocale &locale)
 {
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-    format.replace(twoDigitYear, QStringLiteral("yyyy"));
-    return format;
+    // Asked once for every day a list shows: the last locale's answer is kept.
+    thread_local QLocale lastLocale = QLocale::c();
+    thread_local QString lastFormat;
+    if (lastFormat.isEmpty() || locale != lastLocale) {
+        static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+        lastFormat = locale.dateFormat(QLocale::ShortFormat).replace(twoDigitYear, QStringLiteral("yyyy"));
+        lastLocale = locale;
+    }
+    return lastFormat;
 }
 
 QString ShortDateText(const QDate &date, const QLocale &locale)
