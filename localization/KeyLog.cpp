@@ -5,7 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 
 namespace KeyLog {
@@ -33,17 +33,17 @@ bool tryAppend(const QString &folder, const QString &fileName, const QByteArray 
     return written;
 }
 
-// One warning per log file and run: a read-only setup would otherwise repeat it
-// for every lookup.
-void warnOnce(const QString &logFolder, const QString &fileName)
+// Where each log's lines went last (an empty text once they are dropped), so that a
+// read-only setup does not try the unwritable folder again for every lookup.
+QHash<QString, QString> &chosenFolders()
 {
-    static QSet<QString> warned;
-    const QString path = QDir::cleanPath(logFolder + u'/' + fileName);
-    if (warned.contains(path))
-        return;
-    warned.insert(path);
-    qWarning().noquote() << QStringLiteral("The key log \"%1\" cannot be written, nor in \"%2\"; its lines are dropped.")
-                                .arg(path, fallbackFolder());
+    static QHash<QString, QString> chosen;
+    return chosen;
+}
+
+QString logPath(const QString &logFolder, const QString &fileName)
+{
+    return QDir::cleanPath(logFolder + u'/' + fileName);
 }
 
 } // namespace
@@ -56,11 +56,19 @@ QString fallbackFolder()
 void appendLine(const QString &logFolder, const QString &fileName, const QString &line)
 {
     const QByteArray record = line.toUtf8() + "\r\n";
+    const QString path = logPath(logFolder, fileName);
+    const auto chosen = chosenFolders().constFind(path);
+    if (chosen != chosenFolders().constEnd() && (chosen->isEmpty() || tryAppend(*chosen, fileName, record)))
+        return;
     for (const QString &folder : folders(logFolder)) {
-        if (tryAppend(folder, fileName, record))
+        if (tryAppend(folder, fileName, record)) {
+            chosenFolders().insert(path, folder);
             return;
+        }
     }
-    warnOnce(logFolder, fileName);
+    chosenFolders().insert(path, QString());
+    qWarning().noquote() << QStringLiteral("The key log \"%1\" cannot be written, nor in \"%2\"; its lines are dropped.")
+                                .arg(path, fallbackFolder());
 }
 
 void remove(const QString &logFolder, const QString &fileName)
