@@ -47,12 +47,7 @@ QString TTessaranAutomation::RefenceExecSql(const QString &SQL)
 {
     // The client's SQL runs as it stands: the server answers only on the user's own
     // session bus, to the user's own programs.
-    QStringList &script = m_store.MyScript1->SQL();
-    script.clear();
-    script.append(SQL);
-    m_store.MyScript1->Execute();
-    // Countries the script added or renamed are named by the next calls.
-    m_store.RefreshCountryList();
+    m_store.ExecuteScript(SQL);
     return SQL;
 }
 

@@ -103,6 +103,18 @@ void Tdm::setCurrentConnecting(EmbeddedConnection *con)
         query->Open();
 }
 
+void Tdm::ExecuteScript(const QString &sql)
+{
+    MyScript1->SQL() = QStringList{sql};
+    try {
+        MyScript1->Execute();
+    } catch (const TessaranError &) {
+        RefreshCountryList();
+        throw;
+    }
+    RefreshCountryList();
+}
+
 void Tdm::RefreshCountryList()
 {
     const QString current = myqryCountry->RecNo() < 0 ? QString()

@@ -41,9 +41,10 @@ public:
     Query *const mqryInflationIndex;
     Query *const mqryVAT;
 
-    // Rereads the country list after free SQL, keeping the current country where it
-    // still exists.
-    void RefreshCountryList();
+    // Runs free SQL through MyScript1. The country list is reread afterwards, keeping the
+    // current country where it still exists, since a script may add or rename countries;
+    // also when the script fails, as the statements before the failure stay executed.
+    void ExecuteScript(const QString &sql);
 
     // Flag icon of the current country as hexadecimal text, and back (the row must be
     // in insert or edit state).
@@ -96,6 +97,7 @@ public:
 
 private:
     QString currencyCode(const QString &nameOrCode);
+    void RefreshCountryList();
 
     EmbeddedConnection *m_currentConnection = nullptr;
     CurrencyCodeCache m_currencyCodes;

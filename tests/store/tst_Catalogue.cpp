@@ -165,6 +165,24 @@ private slots:
         QVERIFY(dm.CountryAvailable(ids.first().toLower()));
     }
 
+    void scriptsRefreshTheCountryList()
+    {
+        store->loadCountries(euroFixture());
+        Tdm &dm = store->dm();
+        store->locateCountry(QStringLiteral("Italy"));
+        dm.ExecuteScript(QStringLiteral(
+            "INSERT INTO tblcurrency (ID, CountryName_International) VALUES ('{A}', 'Atlantis');"
+            "INSERT INTO tblvat (id, mvalue, RefCountry) VALUES ('v', 12, '{A}')"));
+        QCOMPARE(dm.myqryCountry->FieldByName(QStringLiteral("CountryName_International")).AsString(), QStringLiteral("Italy"));
+        QCOMPARE(dm.GetNDSListByCountry(QStringLiteral("Atlantis")), QStringLiteral("12"));
+
+        // The statements before a failure stay executed, and the list shows them.
+        QVERIFY_THROWS_EXCEPTION(TessaranError, dm.ExecuteScript(QStringLiteral(
+            "INSERT INTO tblcurrency (ID, CountryName_International) VALUES ('{B}', 'Lemuria');"
+            "INSERT INTO nosuchtable VALUES (1)")));
+        QVERIFY(dm.myqryCountry->Locate(QStringLiteral("CountryName_International"), QStringLiteral("Lemuria")));
+    }
+
     void flagHexRoundTrip()
     {
         store->loadCountries(euroFixture());
