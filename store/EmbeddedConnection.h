@@ -18,12 +18,9 @@ public:
     ~EmbeddedConnection() override;
 
     void setBaseFolder(const QString &folder) { m_baseFolder = folder; }
-    QString baseFolder() const { return m_baseFolder; }
     void setDataFolder(const QString &folder) { m_dataFolder = folder; }
-    QString dataFolder() const { return m_dataFolder; }
     void setCharset(const QString &charset) { m_charset = charset; }
     void setDatabase(const QString &database) { m_database = database; }
-    QString database() const { return m_database; }
 
     // Starts the server and connects without a database when not yet connected.
     QStringList databaseNames();

@@ -26,7 +26,7 @@ QString &runningDataFolder()
 void start(const QString &baseFolder, const QString &dataFolder)
 {
     const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
-    if (isRunning()) {
+    if (!runningDataFolder().isEmpty()) {
         if (runningDataFolder() != data)
             throw TessaranError(QStringLiteral("The database server already runs on the data folder %1").arg(runningDataFolder()));
         return;
@@ -69,16 +69,6 @@ void start(const QString &baseFolder, const QString &dataFolder)
         throw TessaranError(QStringLiteral("The embedded database server could not start on the data folder %1").arg(data));
     runningDataFolder() = data;
     DatabaseThread::runAtExit([] { mysql_library_end(); });
-}
-
-bool isRunning()
-{
-    return !runningDataFolder().isEmpty();
-}
-
-QString dataFolder()
-{
-    return runningDataFolder();
 }
 
 } // namespace EmbeddedServer

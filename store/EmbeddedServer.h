@@ -9,7 +9,5 @@ namespace EmbeddedServer {
 // Starts the server unless it runs; throws when it runs on another data folder or
 // cannot start.
 void start(const QString &baseFolder, const QString &dataFolder);
-bool isRunning();
-QString dataFolder();
 
 } // namespace EmbeddedServer

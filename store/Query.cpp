@@ -42,11 +42,6 @@ void Query::setParam(const QString &name, const QVariant &value)
     m_params.insert(name.toLower(), value);
 }
 
-QVariant Query::param(const QString &name) const
-{
-    return m_params.value(name.toLower());
-}
-
 EmbeddedConnection &Query::requireConnection() const
 {
     if (!m_connection)
@@ -181,16 +176,6 @@ void Query::Next()
         m_bof = false;
     } else {
         m_eof = true;
-    }
-}
-
-void Query::Prior()
-{
-    if (m_current > 0) {
-        moveTo(m_current - 1);
-        m_eof = false;
-    } else {
-        m_bof = true;
     }
 }
 

@@ -33,11 +33,9 @@ public:
 
     void setSQL(const QString &sql);
     QString SQL() const { return m_sql; }
-    QStringList ParamNames() const { return m_paramNames; }
     // Values are bound as literals quoted and escaped by the connection; an unset
     // parameter is NULL.
     void setParam(const QString &name, const QVariant &value);
-    QVariant param(const QString &name) const;
 
     void Open();
     void Close();
@@ -52,7 +50,6 @@ public:
     void First();
     void Last();
     void Next();
-    void Prior();
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
     // Moves to the first row whose field equals value; stays put and answers false

@@ -11,8 +11,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 // The data module: owns the embedded connection, the script runner, the shared
 // queries the grids show and every read and write of the reference data.
 // Operations throw TessaranError with the database layer's message on failure.
