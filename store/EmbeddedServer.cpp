@@ -36,6 +36,9 @@ void start(const QString &baseFolder, const QString &dataFolder)
 
     const std::vector<QByteArray> options = {
         QByteArrayLiteral("tessaran"),
+        // Only the program's own options: a system MariaDB's option files name
+        // plug-ins and settings this server does not have.
+        QByteArrayLiteral("--no-defaults"),
         "--basedir=" + QFile::encodeName(QDir::cleanPath(baseFolder)),
         "--datadir=" + QFile::encodeName(data),
         QByteArrayLiteral("--lower-case-table-names=1"),
