@@ -7,7 +7,7 @@
 #include "StartMode.h"
 #include "TTessaranAutomation.h"
 #include "Tdm.h"
-#include "Tessaran_TLB.h"
+#include "InterfaceTable.h"
 #include "TessaranError.h"
 
 #include <QCoreApplication>
@@ -57,12 +57,12 @@ int serve(QCoreApplication &application, StartMode mode)
     // Without its bus connection nobody can reach the server or release it.
     bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
                 QStringLiteral("Disconnected"), &application, SLOT(quit()));
-    if (!bus.registerVirtualObject(Tessaran_TLB::ObjectPath, &object)) {
-        report(QStringLiteral("cannot publish %1 on the session bus").arg(Tessaran_TLB::ObjectPath));
+    if (!bus.registerVirtualObject(InterfaceTable::ObjectPath, &object)) {
+        report(QStringLiteral("cannot publish %1 on the session bus").arg(InterfaceTable::ObjectPath));
         return 1;
     }
-    if (!bus.registerService(Tessaran_TLB::BusName)) {
-        report(QStringLiteral("cannot own the bus name %1: %2").arg(Tessaran_TLB::BusName, bus.lastError().message()));
+    if (!bus.registerService(InterfaceTable::BusName)) {
+        report(QStringLiteral("cannot own the bus name %1: %2").arg(InterfaceTable::BusName, bus.lastError().message()));
         return 1;
     }
     // Calls that arrive meanwhile wait until the store is open. A store that fails to

@@ -1,7 +1,7 @@
 #include "AutomationBusObject.h"
 
 #include "TTessaranAutomation.h"
-#include "Tessaran_TLB.h"
+#include "InterfaceTable.h"
 #include "TessaranError.h"
 
 #include <QDBusConnection>
@@ -17,7 +17,7 @@ AutomationBusObject::AutomationBusObject(TTessaranAutomation &server, QObject *p
 
 QString AutomationBusObject::introspect(const QString &) const
 {
-    return Tessaran_TLB::interfacesXml();
+    return InterfaceTable::interfacesXml();
 }
 
 bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
@@ -25,9 +25,9 @@ bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBus
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
     const QString interfaceName = message.interface();
-    const bool ours = interfaceName == Tessaran_TLB::InterfaceName;
+    const bool ours = interfaceName == InterfaceTable::InterfaceName;
     // A call without an interface name is matched by the member name alone.
-    if (!ours && !(interfaceName.isEmpty() && Tessaran_TLB::findMember(message.member())))
+    if (!ours && !(interfaceName.isEmpty() && InterfaceTable::findMember(message.member())))
         return false;
     const QDBusMessage reply = answer(message);
     if (message.isReplyRequired())
@@ -37,10 +37,10 @@ bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBus
 
 QDBusMessage AutomationBusObject::answer(const QDBusMessage &call)
 {
-    const Tessaran_TLB::Member *member = Tessaran_TLB::findMember(call.member());
+    const InterfaceTable::Member *member = InterfaceTable::findMember(call.member());
     if (!member)
         return call.createErrorReply(QDBusError::UnknownMethod,
-                                     QStringLiteral("%1 has no member %2").arg(Tessaran_TLB::InterfaceName, call.member()));
+                                     QStringLiteral("%1 has no member %2").arg(InterfaceTable::InterfaceName, call.member()));
     if (call.signature() != member->signature())
         return call.createErrorReply(QDBusError::InvalidArgs,
                                      QStringLiteral("%1 takes the arguments (%2), not (%3)")
@@ -49,8 +49,8 @@ QDBusMessage AutomationBusObject::answer(const QDBusMessage &call)
     try {
         return call.createReply(member->invoke(m_server, call.arguments()));
     } catch (const TessaranError &error) {
-        return call.createErrorReply(Tessaran_TLB::UnexpectedErrorName, error.message());
+        return call.createErrorReply(InterfaceTable::UnexpectedErrorName, error.message());
     } catch (const std::exception &error) {
-        return call.createErrorReply(Tessaran_TLB::UnexpectedErrorName, QString::fromLocal8Bit(error.what()));
+        return call.createErrorReply(InterfaceTable::UnexpectedErrorName, QString::fromLocal8Bit(error.what()));
     }
 }

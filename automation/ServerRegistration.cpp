@@ -1,6 +1,6 @@
 #include "ServerRegistration.h"
 
-#include "Tessaran_TLB.h"
+#include "InterfaceTable.h"
 #include "TessaranError.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ void removeFile(const QString &path)
 
 QString serviceFilePath()
 {
-    return busFolder() + QStringLiteral("/services/") + Tessaran_TLB::BusName + QStringLiteral(".service");
+    return busFolder() + QStringLiteral("/services/") + InterfaceTable::BusName + QStringLiteral(".service");
 }
 
 QString interfaceFilePath(const QString &interfaceName)
@@ -57,15 +57,15 @@ QString interfaceFilePath(const QString &interfaceName)
 void registerServer(const QString &executable)
 {
     writeFile(serviceFilePath(), QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 -Embedding\n")
-                                     .arg(Tessaran_TLB::BusName, shellQuoted(QFileInfo(executable).absoluteFilePath())));
-    for (const QString &name : Tessaran_TLB::interfaceNames())
-        writeFile(interfaceFilePath(name), Tessaran_TLB::interfaceDocument(name));
+                                     .arg(InterfaceTable::BusName, shellQuoted(QFileInfo(executable).absoluteFilePath())));
+    for (const QString &name : InterfaceTable::interfaceNames())
+        writeFile(interfaceFilePath(name), InterfaceTable::interfaceDocument(name));
 }
 
 void unregisterServer()
 {
     removeFile(serviceFilePath());
-    for (const QString &name : Tessaran_TLB::interfaceNames())
+    for (const QString &name : InterfaceTable::interfaceNames())
         removeFile(interfaceFilePath(name));
 }
 

@@ -5,7 +5,7 @@
 // The program copy lives in a temporary folder; bench_store fills its data folder.
 #include "OleDate.h"
 #include "PrivateSessionBus.h"
-#include "Tessaran_TLB.h"
+#include "InterfaceTable.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     });
     // A member whose store work is one indexed lookup: what the bus and the dispatch cost.
     const double lookup = microsecondsPerCall([&] { answer(client, "GetLetterCodeBySpecName", {"LetterCode", "RUB"}); });
-    const QDBusMessage ping = QDBusMessage::createMethodCall(Tessaran_TLB::BusName, QStringLiteral("/"),
+    const QDBusMessage ping = QDBusMessage::createMethodCall(InterfaceTable::BusName, QStringLiteral("/"),
                                                              QStringLiteral("org.freedesktop.DBus.Peer"),
                                                              QStringLiteral("Ping"));
     const double roundTrip = microsecondsPerCall([&] { client.call(ping); });

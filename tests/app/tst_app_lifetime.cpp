@@ -3,7 +3,7 @@
 // end after the last client has left, and a second start that ends at once.
 #include "PrivateSessionBus.h"
 #include "ServerRegistration.h"
-#include "Tessaran_TLB.h"
+#include "InterfaceTable.h"
 
 #include <QDBusConnectionInterface>
 #include <QtTest>
@@ -19,7 +19,7 @@ QString readAll(const QString &path)
 QStringList registrationFiles()
 {
     QStringList files{ServerRegistration::serviceFilePath()};
-    for (const QString &name : Tessaran_TLB::interfaceNames())
+    for (const QString &name : InterfaceTable::interfaceNames())
         files << ServerRegistration::interfaceFilePath(name);
     return files;
 }
@@ -83,9 +83,9 @@ void AppLifetimeTest::registrationAndRemoval()
     const QString service = readAll(ServerRegistration::serviceFilePath());
     QVERIFY2(service.contains("Name=Tessaran.TesaranAutomation\n"), qPrintable(service));
     QVERIFY2(service.contains(QStringLiteral("Exec='%1' -Embedding\n").arg(m_program->executable())), qPrintable(service));
-    const QString library = readAll(ServerRegistration::interfaceFilePath(Tessaran_TLB::InterfaceName));
+    const QString library = readAll(ServerRegistration::interfaceFilePath(InterfaceTable::InterfaceName));
     QVERIFY(library.contains("<annotation name=\"Tessaran.DispId\" value=\"213\"/>"));
-    QVERIFY(QFile::exists(ServerRegistration::interfaceFilePath(Tessaran_TLB::EventsInterfaceName)));
+    QVERIFY(QFile::exists(ServerRegistration::interfaceFilePath(InterfaceTable::EventsInterfaceName)));
     QVERIFY2(!QFile::exists(m_program->dataFolder()), "registration must not open the store");
 
     QFile foreign(foreignService);
@@ -102,8 +102,8 @@ void AppLifetimeTest::successiveClientsReuseOneServer()
     PrivateSessionBus session(*m_program, 60000);
     QVERIFY2(session.start(), qPrintable(session.errorString()));
     // Separate client processes, as a shell running one command after another.
-    const QStringList call{"--session", "--print-reply", "--dest=" + Tessaran_TLB::BusName, Tessaran_TLB::ObjectPath,
-                           Tessaran_TLB::InterfaceName + ".GetCurrencyListByField", "string:LetterCode"};
+    const QStringList call{"--session", "--print-reply", "--dest=" + InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                           InterfaceTable::InterfaceName + ".GetCurrencyListByField", "string:LetterCode"};
     QCOMPARE(session.runProgram(QStringLiteral("dbus-send"), call), 0);
     const qint64 server = session.serverProcess();
     QVERIFY(server > 0);

@@ -1,6 +1,6 @@
 #include "PrivateSessionBus.h"
 
-#include "Tessaran_TLB.h"
+#include "InterfaceTable.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
@@ -117,15 +117,15 @@ void PrivateSessionBus::disconnectClient(QDBusConnection &client)
 
 QDBusMessage PrivateSessionBus::call(QDBusConnection &client, const QString &member, const QVariantList &arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(Tessaran_TLB::BusName, Tessaran_TLB::ObjectPath,
-                                                          Tessaran_TLB::InterfaceName, member);
+    QDBusMessage message = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                                                          InterfaceTable::InterfaceName, member);
     message.setArguments(arguments);
     return client.call(message, QDBus::Block, CallTimeoutMs);
 }
 
 qint64 PrivateSessionBus::serverProcess()
 {
-    const QDBusReply<uint> pid = m_monitor.interface()->servicePid(Tessaran_TLB::BusName);
+    const QDBusReply<uint> pid = m_monitor.interface()->servicePid(InterfaceTable::BusName);
     return pid.isValid() ? qint64(pid.value()) : 0;
 }
 

@@ -3,7 +3,7 @@
 // under a Russian locale. The test process is only a client.
 #include "OleDate.h"
 #include "PrivateSessionBus.h"
-#include "Tessaran_TLB.h"
+#include "InterfaceTable.h"
 
 #include <QDBusError>
 #include <QXmlStreamReader>
@@ -160,7 +160,7 @@ void AutomationBusTest::failures_data()
     QTest::addColumn<QString>("errorName");
     QTest::addColumn<QString>("messagePart");
 
-    const QString unexpected = Tessaran_TLB::UnexpectedErrorName;
+    const QString unexpected = InterfaceTable::UnexpectedErrorName;
     QTest::newRow("unknown field") << "GetCurrencyListByField" << QVariantList{"NoSuchField"} << unexpected
                                    << "NoSuchField";
     QTest::newRow("unknown field of the lookup") << "GetLetterCodeBySpecName" << QVariantList{"NoSuchField", "RUB"}
@@ -218,7 +218,7 @@ void AutomationBusTest::refenceExecSqlRunsAndReturnsItsInput()
 void AutomationBusTest::introspectionShowsBothInterfacesWithDispatchIds()
 {
     const QDBusMessage reply = m_client.call(
-        QDBusMessage::createMethodCall(Tessaran_TLB::BusName, Tessaran_TLB::ObjectPath,
+        QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
                                        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect")));
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
 
@@ -267,9 +267,9 @@ void AutomationBusTest::introspectionShowsBothInterfacesWithDispatchIds()
         "GetLetterCodeBySpecName 211 ss -> s",
         "GetExchangeRateByDate 213 ssd -> s",
     };
-    QCOMPARE(methods.value(Tessaran_TLB::InterfaceName), expected);
-    QVERIFY(methods.contains(Tessaran_TLB::EventsInterfaceName));
-    QVERIFY(methods.value(Tessaran_TLB::EventsInterfaceName).isEmpty());
+    QCOMPARE(methods.value(InterfaceTable::InterfaceName), expected);
+    QVERIFY(methods.contains(InterfaceTable::EventsInterfaceName));
+    QVERIFY(methods.value(InterfaceTable::EventsInterfaceName).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(AutomationBusTest)

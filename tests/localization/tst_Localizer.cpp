@@ -1,6 +1,6 @@
 #include "LanguageFixtures.h"
 
-#include <LocalizerEnginee.h>
+#include <Localizer.h>
 #include <ProgramFolder.h>
 #include <Registry.h>
 #include <TessaranError.h>

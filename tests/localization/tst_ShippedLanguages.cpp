@@ -1,6 +1,6 @@
 #include <IniDocument.h>
 #include <LocalizationKeys.h>
-#include <LocalizerEnginee.h>
+#include <Localizer.h>
 #include <ProgramFolder.h>
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "Registry.h"
 #include "TessaranError.h"
-#include "uRegistry.h"
+#include "TessaranSettings.h"
 
 #include <QFile>
 #include <QScopeGuard>

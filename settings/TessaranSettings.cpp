@@ -1,4 +1,4 @@
-#include "uRegistry.h"
+#include "TessaranSettings.h"
 
 #include "Registry.h"
 

@@ -12,7 +12,7 @@ class TTessaranAutomation;
 // The automation interface as it is published on the session bus: the members with
 // their names, order, argument types and dispatch identifiers, and the introspection
 // XML built from them (our type library).
-namespace Tessaran_TLB {
+namespace InterfaceTable {
 
 inline const QString BusName = QStringLiteral("Tessaran.TesaranAutomation");
 inline const QString ObjectPath = QStringLiteral("/TesaranAutomation");
@@ -48,4 +48,4 @@ QString interfacesXml();
 QString interfaceDocument(const QString &interfaceName);
 QStringList interfaceNames();
 
-} // namespace Tessaran_TLB
+} // namespace InterfaceTable

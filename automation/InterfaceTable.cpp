@@ -1,8 +1,8 @@
-#include "Tessaran_TLB.h"
+#include "InterfaceTable.h"
 
 #include "TTessaranAutomation.h"
 
-namespace Tessaran_TLB {
+namespace InterfaceTable {
 
 namespace {
 
@@ -135,4 +135,4 @@ QString interfaceDocument(const QString &interfaceName)
            + interfaceXml(interfaceName) + QStringLiteral("</node>\n");
 }
 
-} // namespace Tessaran_TLB
+} // namespace InterfaceTable

@@ -1,4 +1,4 @@
-#include "LocalizerEnginee.h"
+#include "Localizer.h"
 
 #include "KeyLog.h"
 #include "LocalizerRegistry.h"
@@ -92,9 +92,9 @@ QString expandMask(QString mask, const TLangItem &language)
 TQZDLocalizer::TQZDLocalizer(QObject *owner)
     : QObject(owner)
 {
-    FFolderDevelopment = FolderDevelopment();
-    FFolderWorkMode = defaultFolderWorkMode;
-    FLanguageMask = defaultLangMask;
+    m_folderDevelopment = FolderDevelopment();
+    m_folderWorkMode = defaultFolderWorkMode;
+    m_languageMask = defaultLangMask;
     // The requested-keys log describes one run.
     KeyLog::remove(workModeFolder(), requestedKeysLog);
     ReloadLanguages();
@@ -104,40 +104,40 @@ TQZDLocalizer::~TQZDLocalizer() = default;
 
 QString TQZDLocalizer::FolderDevelopment() const
 {
-    if (!FFolderDevelopment.isEmpty())
-        return FFolderDevelopment;
+    if (!m_folderDevelopment.isEmpty())
+        return m_folderDevelopment;
     return ReadLocalizerSetting(QStringLiteral("DevelopmentFolder"));
 }
 
 void TQZDLocalizer::setFolderDevelopment(const QString &folder)
 {
-    FFolderDevelopment = folder;
+    m_folderDevelopment = folder;
     ReloadLanguages();
 }
 
 QString TQZDLocalizer::FolderWorkMode()
 {
-    if (FFolderWorkMode.isEmpty())
-        FFolderWorkMode = defaultFolderWorkMode;
-    return FFolderWorkMode;
+    if (m_folderWorkMode.isEmpty())
+        m_folderWorkMode = defaultFolderWorkMode;
+    return m_folderWorkMode;
 }
 
 void TQZDLocalizer::setFolderWorkMode(const QString &folder)
 {
-    FFolderWorkMode = folder;
+    m_folderWorkMode = folder;
     ReloadLanguages();
 }
 
 QString TQZDLocalizer::LangMask()
 {
-    if (FLanguageMask.isEmpty())
-        FLanguageMask = defaultLangMask;
-    return FLanguageMask;
+    if (m_languageMask.isEmpty())
+        m_languageMask = defaultLangMask;
+    return m_languageMask;
 }
 
 QString TQZDLocalizer::languageFolder()
 {
-    const QString folder = FMode == wtWorkMode ? FolderWorkMode() : FolderDevelopment();
+    const QString folder = m_mode == wtWorkMode ? FolderWorkMode() : FolderDevelopment();
     return folder.isEmpty() ? QString() : resolveFolder(folder);
 }
 
@@ -166,20 +166,20 @@ void TQZDLocalizer::openLanguage(const QString &language, std::unique_ptr<IniDoc
 
 void TQZDLocalizer::setDefaultLanguage(const QString &language)
 {
-    FDefaultLanguage = language;
-    openLanguage(language, FDefaultFile, FDefaultFilePath);
+    m_defaultLanguage = language;
+    openLanguage(language, m_defaultFile, m_defaultFilePath);
 }
 
 void TQZDLocalizer::setCurrentLanguage(const QString &language)
 {
-    openLanguage(language, FCurrentFile, FCurrentFilePath);
-    FCurrentLanguage = language;
+    openLanguage(language, m_currentFile, m_currentFilePath);
+    m_currentLanguage = language;
 
     QIcon icon;
-    if (FImageList) {
-        for (const TLangItem &item : std::as_const(FListLanguage)) {
+    if (m_imageList) {
+        for (const TLangItem &item : std::as_const(m_listLanguage)) {
             if (item.FileName == language) {
-                icon = FImageList->icon(item.ImageIndex);
+                icon = m_imageList->icon(item.ImageIndex);
                 break;
             }
         }
@@ -189,14 +189,14 @@ void TQZDLocalizer::setCurrentLanguage(const QString &language)
 
 void TQZDLocalizer::setFlagsList(ImageList *list)
 {
-    FImageList = list;
-    if (FImageList)
+    m_imageList = list;
+    if (m_imageList)
         ReloadFlags();
 }
 
 void TQZDLocalizer::ReloadLanguages()
 {
-    FListLanguage.clear();
+    m_listLanguage.clear();
     const QString folder = languageFolder();
     if (folder.isEmpty())
         return;
@@ -213,21 +213,21 @@ void TQZDLocalizer::ReloadLanguages()
         item.NameShort = document.readString(mainSection, QStringLiteral("ShotLangName"));
         item.Flag = document.readString(mainSection, QStringLiteral("Flag"));
         item.LangId = parseLangId(document.value(mainSection, QStringLiteral("LangID")));
-        FListLanguage.append(item);
+        m_listLanguage.append(item);
     }
 
-    if (FImageList)
+    if (m_imageList)
         ReloadFlags();
 }
 
 void TQZDLocalizer::ReloadFlags()
 {
     const QSize size(16, 16);
-    FImageList->setImageSize(size);
-    FImageList->clear();
-    for (TLangItem &item : FListLanguage) {
+    m_imageList->setImageSize(size);
+    m_imageList->clear();
+    for (TLangItem &item : m_listLanguage) {
         if (!item.Flag.isEmpty())
-            item.ImageIndex = FImageList->add(decodeFlag(item, size));
+            item.ImageIndex = m_imageList->add(decodeFlag(item, size));
     }
 }
 
@@ -243,20 +243,20 @@ void TQZDLocalizer::LogUntranslatedKey(const QString &Section, const QString &Va
 
 QString TQZDLocalizer::GetValue(const QString &Section, const QString &Value)
 {
-    if (FMode == wtDevelopment)
+    if (m_mode == wtDevelopment)
         LogRequestedKey(Section, Value);
 
-    if (FCurrentFile) {
-        if (std::optional<QString> text = FCurrentFile->value(Section, Value))
+    if (m_currentFile) {
+        if (std::optional<QString> text = m_currentFile->value(Section, Value))
             return *text;
     }
-    LogUntranslatedKey(Section, Value, FCurrentLanguage);
+    LogUntranslatedKey(Section, Value, m_currentLanguage);
 
-    if (FDefaultFile) {
-        if (std::optional<QString> text = FDefaultFile->value(Section, Value))
+    if (m_defaultFile) {
+        if (std::optional<QString> text = m_defaultFile->value(Section, Value))
             return *text;
     }
-    LogUntranslatedKey(Section, Value, FDefaultLanguage);
+    LogUntranslatedKey(Section, Value, m_defaultLanguage);
     return untranslated;
 }
 
@@ -290,13 +290,13 @@ void TQZDLocalizer::checkIndex(int index) const
 TLangItem TQZDLocalizer::GetItem(int index) const
 {
     checkIndex(index);
-    return FListLanguage.at(index);
+    return m_listLanguage.at(index);
 }
 
 QString TQZDLocalizer::GetLangByIndex(int value) const
 {
     checkIndex(value);
-    return FListLanguage.at(value).FileName;
+    return m_listLanguage.at(value).FileName;
 }
 
 void TQZDLocalizer::ReloadImageComboBox(QComboBox *combobox)
@@ -305,10 +305,10 @@ void TQZDLocalizer::ReloadImageComboBox(QComboBox *combobox)
     // and no language is selected until the caller sets one.
     const QSignalBlocker quiet(combobox);
     combobox->clear();
-    if (FImageList)
-        combobox->setIconSize(FImageList->imageSize());
-    for (const TLangItem &item : std::as_const(FListLanguage)) {
-        const QIcon flag = FImageList ? FImageList->icon(item.ImageIndex) : QIcon();
+    if (m_imageList)
+        combobox->setIconSize(m_imageList->imageSize());
+    for (const TLangItem &item : std::as_const(m_listLanguage)) {
+        const QIcon flag = m_imageList ? m_imageList->icon(item.ImageIndex) : QIcon();
         combobox->addItem(flag, expandMask(LangMask(), item), item.FileName);
     }
     combobox->setCurrentIndex(-1);

@@ -58,11 +58,11 @@ public:
     explicit TQZDLocalizer(QObject *owner = nullptr);
     ~TQZDLocalizer() override;
 
-    int Count() const { return int(FListLanguage.size()); }
+    int Count() const { return int(m_listLanguage.size()); }
 
-    TModeType Mode() const { return FMode; }
+    TModeType Mode() const { return m_mode; }
     // Nothing is reloaded.
-    void setMode(TModeType mode) { FMode = mode; }
+    void setMode(TModeType mode) { m_mode = mode; }
 
     // The field, or the registry's "DevelopmentFolder" when the field is empty.
     QString FolderDevelopment() const;
@@ -73,16 +73,16 @@ public:
     QString FolderWorkMode();
     void setFolderWorkMode(const QString &folder);
 
-    QString DefaultLanguage() const { return FDefaultLanguage; }
+    QString DefaultLanguage() const { return m_defaultLanguage; }
     // Reads that language's file as the default language. No signal.
     void setDefaultLanguage(const QString &language);
 
-    QString CurrentLanguage() const { return FCurrentLanguage; }
+    QString CurrentLanguage() const { return m_currentLanguage; }
     // Reads that language's file (a missing file reads as empty) and emits
     // OnSetLanguage, also when the name is unchanged or unlisted.
     void setCurrentLanguage(const QString &language);
 
-    ImageList *FlagsList() const { return FImageList; }
+    ImageList *FlagsList() const { return m_imageList; }
     // Not owned. Assigning an image list rebuilds the flags.
     void setFlagsList(ImageList *list);
 
@@ -91,7 +91,7 @@ public:
     // The template of a language's description in a selector, with the
     // placeholders "%lngNameLat%", "%lngName%" and "%lngNameShrt%".
     QString LangMask();
-    void setLangMask(const QString &mask) { FLanguageMask = mask; }
+    void setLangMask(const QString &mask) { m_languageMask = mask; }
 
     // The text of entry Value in section Section.
     QString GetValue(const QString &Section, const QString &Value);
@@ -104,11 +104,11 @@ public:
     TLangItem GetItem(int index) const;
     QString GetLangByIndex(int value) const;
 
-    bool CurrentFileOpen() const { return FCurrentFile != nullptr; }
-    bool DefaultFileOpen() const { return FDefaultFile != nullptr; }
+    bool CurrentFileOpen() const { return m_currentFile != nullptr; }
+    bool DefaultFileOpen() const { return m_defaultFile != nullptr; }
     // Full paths of the open files; empty when none is open.
-    QString GetCurrentLangFile() const { return FCurrentFilePath; }
-    QString GetDefaultLangFile() const { return FDefaultFilePath; }
+    QString GetCurrentLangFile() const { return m_currentFilePath; }
+    QString GetDefaultLangFile() const { return m_defaultFilePath; }
 
     // Fills a language selector: item data = FileName, icon = flag, text = LangMask
     // expanded.
@@ -136,16 +136,16 @@ private:
     void openLanguage(const QString &language, std::unique_ptr<IniDocument> &file, QString &filePath);
     void checkIndex(int index) const;
 
-    TModeType FMode = wtDevelopment;
-    QString FFolderDevelopment;
-    QString FFolderWorkMode;
-    QPointer<ImageList> FImageList;
-    QString FDefaultLanguage;
-    QString FCurrentLanguage;
-    QList<TLangItem> FListLanguage;
-    std::unique_ptr<IniDocument> FDefaultFile;
-    std::unique_ptr<IniDocument> FCurrentFile;
-    QString FLanguageMask;
-    QString FDefaultFilePath;
-    QString FCurrentFilePath;
+    TModeType m_mode = wtDevelopment;
+    QString m_folderDevelopment;
+    QString m_folderWorkMode;
+    QPointer<ImageList> m_imageList;
+    QString m_defaultLanguage;
+    QString m_currentLanguage;
+    QList<TLangItem> m_listLanguage;
+    std::unique_ptr<IniDocument> m_defaultFile;
+    std::unique_ptr<IniDocument> m_currentFile;
+    QString m_languageMask;
+    QString m_defaultFilePath;
+    QString m_currentFilePath;
 };
