@@ -1,4 +1,5 @@
 #include "LanguageFixtures.h"
+#include "Unprivileged.h"
 
 #include <Localizer.h>
 #include <ProgramFolder.h>
@@ -556,16 +557,20 @@ void TestLocalizer::unwritableLogFolderDropsTheLine()
 
 void TestLocalizer::readOnlyProgramFolderLogsToTheUserFolder()
 {
-    if (!permissionsApply())
-        QSKIP("Permissions do not stop this user from writing.");
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(langs(), readOnly));
     QVERIFY(QFile::setPermissions(programFolder(), readOnly));
 
-    const auto localizer = workModeLocalizer();
-    QCOMPARE(localizer->GetValueEx(QStringLiteral("String.Missing"), true), QStringLiteral("Untranslated"));
-    localizer->setMode(TQZDLocalizer::wtDevelopment);
-    QCOMPARE(localizer->GetValueEx(QStringLiteral("String.Editing"), true), QStringLiteral("Редактирование"));
+    QString missing;
+    QString editing;
+    runUnprivileged([&] {
+        const auto localizer = workModeLocalizer();
+        missing = localizer->GetValueEx(QStringLiteral("String.Missing"), true);
+        localizer->setMode(TQZDLocalizer::wtDevelopment);
+        editing = localizer->GetValueEx(QStringLiteral("String.Editing"), true);
+    });
+    QCOMPARE(missing, QStringLiteral("Untranslated"));
+    QCOMPARE(editing, QStringLiteral("Редактирование"));
 
     const QString userLangs = m_user->filePath(QStringLiteral("data/Tessaran/langs"));
     QCOMPARE(readLog(userLangs + QStringLiteral("/Untranslated.CFG")),
@@ -574,7 +579,7 @@ void TestLocalizer::readOnlyProgramFolderLogsToTheUserFolder()
     QVERIFY(!QFile::exists(untranslatedLog()));
 
     // A new localizer starts the requested-keys log afresh there too.
-    TQZDLocalizer next;
+    runUnprivileged([] { TQZDLocalizer next; });
     QVERIFY(!QFile::exists(userLangs + QStringLiteral("/lang.CFG")));
 }
 
