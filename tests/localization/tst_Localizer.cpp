@@ -6,7 +6,6 @@
 #include <Registry.h>
 #include <TessaranError.h>
 
-#include <QComboBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -113,8 +112,7 @@ private slots:
     void unlistedLanguageFiresWithEmptyIcon();
     void sameLanguageTwiceFiresTwiceAndRereads();
     void defaultLanguageFiresNothing();
-    void selectorIsFilledQuietly();
-    void selectorDescriptionFollowsTheMask();
+    void languageDescriptionFollowsTheMask();
     void developmentFolderComesFromTheRegistry();
     void unwritableLogFolderDropsTheLine();
     void readOnlyProgramFolderLogsToTheUserFolder();
@@ -283,9 +281,6 @@ void TestLocalizer::missingFolderGivesAnEmptyList()
     localizer.setMode(TQZDLocalizer::wtWorkMode);
     localizer.setFolderWorkMode(QStringLiteral(".\\nowhere\\"));
     QCOMPARE(localizer.Count(), 0);
-    QComboBox selector;
-    localizer.ReloadImageComboBox(&selector);
-    QCOMPARE(selector.count(), 0);
 }
 
 void TestLocalizer::languageItems_data()
@@ -482,41 +477,14 @@ void TestLocalizer::defaultLanguageFiresNothing()
     QCOMPARE(localizer->GetValueEx(QStringLiteral("String.Editing"), true), QStringLiteral("Default editing"));
 }
 
-void TestLocalizer::selectorIsFilledQuietly()
-{
-    writeLanguage(QStringLiteral("Current"),
-                  QString(currentText).replace(QStringLiteral("[main]\n"),
-                                               QStringLiteral("[main]\nFlag=%1\n").arg(flagHex(Qt::red))));
-    const auto localizer = workModeLocalizer(false);
-    ImageList flags;
-    localizer->setFlagsList(&flags);
-
-    QComboBox selector;
-    selector.addItem(QStringLiteral("stale"));
-    QSignalSpy changes(&selector, &QComboBox::currentIndexChanged);
-    localizer->ReloadImageComboBox(&selector);
-
-    QCOMPARE(changes.count(), 0);
-    QCOMPARE(selector.currentIndex(), -1);
-    QCOMPARE(selector.count(), 2);
-    QCOMPARE(selector.itemData(0).toString(), QStringLiteral("Current"));
-    QCOMPARE(selector.itemText(0), QStringLiteral("Current (Текущий) [CU]"));
-    QCOMPARE(centreColour(selector.itemIcon(0)), QColor(Qt::red));
-    QCOMPARE(selector.itemData(1).toString(), QStringLiteral("Default"));
-    QCOMPARE(selector.itemText(1), QStringLiteral("Default (Основной) [DE]"));
-    // No flag: image index 0, the first flag of the list.
-    QCOMPARE(centreColour(selector.itemIcon(1)), QColor(Qt::red));
-    QCOMPARE(selector.iconSize(), QSize(16, 16));
-}
-
-void TestLocalizer::selectorDescriptionFollowsTheMask()
+void TestLocalizer::languageDescriptionFollowsTheMask()
 {
     const auto localizer = workModeLocalizer(false);
+    QCOMPARE(localizer->LanguageDescription(0), QStringLiteral("Current (Текущий) [CU]"));
+    QCOMPARE(localizer->LanguageDescription(1), QStringLiteral("Default (Основной) [DE]"));
     localizer->setLangMask(QStringLiteral("%lngNameShrt%-%lngNameShrt%: %lngName% / %LNGNAME%"));
-    QComboBox selector;
-    localizer->ReloadImageComboBox(&selector);
-    QCOMPARE(selector.itemText(0), QStringLiteral("CU-CU: Текущий / %LNGNAME%"));
-    QVERIFY(selector.itemIcon(0).isNull());  // no flag image list
+    QCOMPARE(localizer->LanguageDescription(0), QStringLiteral("CU-CU: Текущий / %LNGNAME%"));
+    QVERIFY_THROWS_EXCEPTION(TessaranError, localizer->LanguageDescription(2));
 }
 
 void TestLocalizer::developmentFolderComesFromTheRegistry()
