@@ -31,9 +31,11 @@ void SkinController::apply(const QString &name)
 
 void SkinController::setStartupLook()
 {
-    qApp->setStyleSheet(QString());
     // A palette with no role of its own: the application palette follows the style again.
+    // Set before the sheet goes, so that the widgets the sheet gave the skin's palette take
+    // this one when the sheet lets them go.
     QApplication::setPalette(QPalette());
+    qApp->setStyleSheet(QString());
     QApplication::setStyle(m_startupStyle);
 }
 
