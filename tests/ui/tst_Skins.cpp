@@ -383,6 +383,7 @@ void TestSkins::storedSkinAtFirstActivation_data()
     QTest::addColumn<QColor>("window"); // invalid: the start-up look
     QTest::addColumn<int>("errors");
     QTest::newRow("a registered skin") << QStringLiteral("Dark") << QStringLiteral("Dark") << QColor::fromRgb(0x2B2D30) << 0;
+    QTest::newRow("other letter case") << QStringLiteral("dARK") << QStringLiteral("Dark") << QColor::fromRgb(0x2B2D30) << 0;
     QTest::newRow("No skin") << QStringLiteral("No skin") << QStringLiteral("No skin") << QColor() << 0;
     QTest::newRow("empty") << QString() << QString() << QColor() << 0;
     QTest::newRow("no longer registered") << QStringLiteral("Gone") << QString() << QColor() << 0;

@@ -25,7 +25,7 @@ void SkinSelector::dxBarCombo1Change()
 
 void SkinSelector::applyStoredSkin(const QString &Skin)
 {
-    m_combo->setCurrentIndex(m_combo->findText(Skin));
+    m_combo->setCurrentIndex(m_combo->findText(Skin, Qt::MatchFixedString));
     show(Skin);
 }
 

@@ -27,8 +27,9 @@ public:
     void dxBarCombo1Change();
 
     // For the first activation of the main window: chooses the stored setting `Skin` in the
-    // combo box and shows it. A stored name that is no longer listed leaves nothing chosen
-    // (and gives the start-up look); an empty one changes nothing.
+    // combo box (letter case aside, as in the registry) and shows it. A stored name that is
+    // no longer listed leaves nothing chosen (and gives the start-up look); an empty one
+    // changes nothing.
     void applyStoredSkin(const QString &Skin);
 
     // The selector's text, stored as the setting `Skin` when the window closes.
