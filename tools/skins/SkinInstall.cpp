@@ -1,0 +1,73 @@
+#include "SkinInstall.h"
+
+#include "Registry.h"
+#include "SkinFolders.h"
+#include "SkinLoader.h"
+#include "SkinPack.h"
+#include "SkinsRegistry.h"
+#include "TessaranError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+namespace {
+
+struct Checked
+{
+    QString file;
+    QString name;
+};
+
+Checked checkedSkin(const QString &file)
+{
+    SkinLoader loader;
+    const QString fileName = QFileInfo(file).fileName();
+    const SkinChoice choice = loader.loadFile(fileName, file);
+    if (choice.look != SkinChoice::Look::Skinned)
+        throw TessaranError(choice.problem);
+    return {file, choice.skin.name};
+}
+
+RegistryKey skinsKey()
+{
+    return RegistryKey::currentUser(skinsKeyPath(), RegistryOpen::CreateIfMissing);
+}
+
+} // namespace
+
+QStringList installSkins(const QStringList &files)
+{
+    QList<Checked> skins;
+    for (const QString &file : files)
+        skins.append(checkedSkin(file));
+
+    RegistryKey key = skinsKey();
+    QStringList names;
+    for (const Checked &skin : skins) {
+        const QString fileName = QFileInfo(skin.file).fileName();
+        QFile in(skin.file);
+        if (!in.open(QIODevice::ReadOnly))
+            throw TessaranError(QStringLiteral("Cannot read \"%1\": %2").arg(skin.file, in.errorString()));
+        writeWhole(QDir(SkinFolders::user()).filePath(fileName), in.readAll());
+        key.writeString(skin.name, fileName);
+        names.append(skin.name);
+    }
+    return names;
+}
+
+void uninstallSkin(const QString &name)
+{
+    const std::optional<QString> fileName = registeredSkinFile(name);
+    if (!fileName)
+        throw TessaranError(QStringLiteral("No skin \"%1\" is registered").arg(name));
+    RegistryKey key = skinsKey();
+    key.deleteValue(name);
+    for (const QString &other : key.valueNames()) {
+        if (registeredSkinFile(other) == fileName)
+            return;
+    }
+    if (SkinFolders::isPlainFileName(*fileName))
+        QFile::remove(QDir(SkinFolders::user()).filePath(*fileName));
+}

@@ -1,0 +1,51 @@
+#include "skins/SkinController.h"
+
+#include "TessaranError.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+SkinController::SkinController(QObject *parent)
+    : QObject(parent), m_startupStyle(QApplication::style()->name())
+{
+    setObjectName(QStringLiteral("SkinController"));
+}
+
+void SkinController::apply(const QString &name)
+{
+    const SkinChoice choice = m_loader.load(name);
+    switch (choice.look) {
+    case SkinChoice::Look::Unchanged:
+        break;
+    case SkinChoice::Look::Startup:
+        setStartupLook();
+        break;
+    case SkinChoice::Look::Skinned:
+        setSkinnedLook(choice.skin);
+        break;
+    }
+    if (!choice.problem.isEmpty())
+        throw TessaranError(choice.problem);
+}
+
+void SkinController::setStartupLook()
+{
+    // A palette with no role of its own: the application palette follows the style again.
+    // Set before the sheet goes, so that the widgets the sheet gave the skin's palette take
+    // this one when the sheet lets them go.
+    QApplication::setPalette(QPalette());
+    qApp->setStyleSheet(QString());
+    QApplication::setStyle(m_startupStyle);
+}
+
+void SkinController::setSkinnedLook(const SkinData &skin)
+{
+    QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (!fusion)
+        throw TessaranError(QStringLiteral("The skin \"%1\" cannot be shown: the Fusion style is missing.").arg(skin.name));
+    const QPalette palette = skin.palette.resolve(fusion->standardPalette());
+    QApplication::setStyle(fusion);
+    QApplication::setPalette(palette);
+    qApp->setStyleSheet(skin.styleSheet);
+}
