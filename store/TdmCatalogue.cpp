@@ -12,13 +12,15 @@ const QString CurrenciesStatement = QStringLiteral(
 
 bool Tdm::CountryAvailable(const QString &guid)
 {
-    return !OneOffQuery::open(m_currentConnection, QStringLiteral("select ID from tblCurrency where id=:id"),
+    store();
+    return !OneOffQuery::open(store(), QStringLiteral("select ID from tblCurrency where id=:id"),
                               {{QStringLiteral("id"), guid}})->IsEmpty();
 }
 
 QString Tdm::GetContryListByField(const QString &mField)
 {
-    const auto query = OneOffQuery::open(m_currentConnection, QStringLiteral("SELECT \t* FROM tblcurrency"));
+    store();
+    const auto query = OneOffQuery::open(store(), QStringLiteral("SELECT \t* FROM tblcurrency"));
     const Field field = query->FieldByName(mField);
     QString result;
     for (query->First(); !query->Eof(); query->Next())
@@ -28,7 +30,8 @@ QString Tdm::GetContryListByField(const QString &mField)
 
 QString Tdm::GetCurrencyListByField(const QString &mField)
 {
-    const auto query = OneOffQuery::open(m_currentConnection, CurrenciesStatement);
+    store();
+    const auto query = OneOffQuery::open(store(), CurrenciesStatement);
     const Field field = query->FieldByName(mField);
     QString result;
     for (query->First(); !query->Eof(); query->Next())
@@ -38,11 +41,12 @@ QString Tdm::GetCurrencyListByField(const QString &mField)
 
 QString Tdm::GetCurrencyIDbyName(const QString &FieldName, const QString &Name)
 {
+    store();
     // Only a column of the table may be named in the statement: the country list holds
     // every one of them. The value is bound.
     const QString column = myqryCountry->FieldByName(FieldName).FieldName();
     return OneOffQuery::firstText(
-        m_currentConnection,
+        store(),
         QStringLiteral("SELECT \tLetterCode FROM tblcurrency Where (NumericCode>0) AND (`%1`=:name) "
                        "group by LetterCode ORDER BY LetterCode LIMIT 1").arg(column),
         {{QStringLiteral("name"), Name}}, QStringLiteral("LetterCode"));
