@@ -67,7 +67,7 @@ std::vector<QByteArray> options(const QString &baseFolder, const QString &dataFo
         QByteArrayLiteral("--innodb-log-file-size=4M"),
         QByteArrayLiteral("--innodb-log-buffer-size=1M"),
         QByteArrayLiteral("--innodb-data-file-path=ibdata1:4M:autoextend"),
-        QByteArrayLiteral("--innodb-autoextend-increment=4"),
+        QByteArrayLiteral("--innodb-autoextend-increment=1"),
         QByteArrayLiteral("--innodb-temp-data-file-path=ibtmp1:1M:autoextend"),
         QByteArrayLiteral("--key-buffer-size=64K"),
         QByteArrayLiteral("--aria-pagecache-buffer-size=1M"),

@@ -1,12 +1,27 @@
 #include "Tdm.h"
 
+#include "HexStream.h"
 #include "OneOffQuery.h"
 #include "TessaranError.h"
+
+#include <QBuffer>
 
 namespace {
 
 const QString CurrenciesStatement = QStringLiteral(
     "SELECT \t* FROM tblcurrency Where (NumericCode>0) group by LetterCode ORDER BY LetterCode");
+
+// A column's text in a list answer; binary data (the flags) as the hexadecimal text the
+// country list file uses, since the bytes hold NULs.
+QString listText(const Field &field)
+{
+    if (field.def().kind != FieldDef::Kind::Blob)
+        return field.AsString();
+    QByteArray bytes = field.AsBytes();
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    return StreamToHex(stream);
+}
 
 } // namespace
 
@@ -24,7 +39,7 @@ QString Tdm::GetContryListByField(const QString &mField)
     const Field field = query->FieldByName(mField);
     QString result;
     for (query->First(); !query->Eof(); query->Next())
-        result += QLatin1Char(';') + field.AsString().replace(QLatin1Char(' '), QLatin1Char('_'));
+        result += QLatin1Char(';') + listText(field).replace(QLatin1Char(' '), QLatin1Char('_'));
     return result;
 }
 
@@ -35,7 +50,7 @@ QString Tdm::GetCurrencyListByField(const QString &mField)
     const Field field = query->FieldByName(mField);
     QString result;
     for (query->First(); !query->Eof(); query->Next())
-        result += QLatin1Char(',') + field.AsString();
+        result += QLatin1Char(',') + listText(field);
     return result.mid(1);
 }
 
@@ -47,7 +62,11 @@ QString Tdm::GetCurrencyIDbyName(const QString &FieldName, const QString &Name)
     const QString column = myqryCountry->FieldByName(FieldName).FieldName();
     return OneOffQuery::firstText(
         store(),
-        QStringLiteral("SELECT \tLetterCode FROM tblcurrency Where (NumericCode>0) AND (`%1`=:name) "
+        // The name takes the collation of the name columns, so a column of another
+        // character set (the identifiers) is compared in it rather than refusing a name
+        // it cannot hold: such a name finds nothing.
+        QStringLiteral("SELECT \tLetterCode FROM tblcurrency Where (NumericCode>0) AND "
+                       "(`%1`=:name COLLATE utf8mb4_general_ci) "
                        "group by LetterCode ORDER BY LetterCode LIMIT 1").arg(column),
         {{QStringLiteral("name"), Name}}, QStringLiteral("LetterCode"));
 }
