@@ -286,6 +286,7 @@ QString prepare(const QString &baseFolder, const QString &dataFolder, const QStr
         // A store without the marker: made by an earlier release, or by hand. It is
         // checked once; a complete one gets the marker.
         StoreFolder::requireWritable(data);
+        QDir().mkpath(EmbeddedServer::fileExchangeFolder(data));
         StoreFolder::makePrivate(data);
         const qint64 logged = EmbeddedServer::logSize(data);
         const ChildReport checked = runChild(baseFolder, data, QByteArray());

@@ -86,13 +86,14 @@ void Tdm::SetSettingConnect()
     // utf8mb4: the full Unicode form of the server's utf8.
     MyEmbCon->setCharset(QStringLiteral("utf8mb4"));
 
-    StoreFolder::requireWritable(dataFolder);
-    m_openNotice = StoreCreation::prepare(programFolder, dataFolder, programFolder + QStringLiteral("/create.sql"));
-    StoreFolder::makePrivate(dataFolder);
     try {
+        StoreFolder::requireWritable(dataFolder);
+        m_openNotice = StoreCreation::prepare(programFolder, dataFolder, programFolder + QStringLiteral("/create.sql"));
+        StoreFolder::makePrivate(dataFolder);
         MyEmbCon->setDatabase(QStringLiteral("tessarandb"));
         MyEmbCon->open();
     } catch (const TessaranError &error) {
+        // Every message names the data folder: the user must know which store failed.
         if (error.message().contains(QDir::toNativeSeparators(dataFolder)))
             throw;
         throw TessaranError(QStringLiteral("The store in the data folder %1 cannot be opened: %2")
