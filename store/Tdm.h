@@ -97,6 +97,9 @@ public:
     QString VATAvailable(Currency mvalue, const QString &countryID);
     QString GetNDSListByCountry(const QString &Country);
 
+    // How many currency names are remembered now (bounded by CurrencyCodeCache::MaxEntries).
+    int currencyCacheSize() const { return m_currencyCodes.size(); }
+
     // Country list file.
     void SaveCountryToXml(const QString &filename);
     void ReloadCountryFromXml(const QString &Filename, bool OnlyAdd);
