@@ -69,7 +69,7 @@ MYSQL *connectEmbedded()
 
 // The child's work on the store: check it (script empty) or make it with the script.
 // Only the server's API and plain system calls: the parent may have other threads.
-void childWork(int fd, const std::vector<QByteArray> &options, const QByteArray &script, int &completed)
+void childWork(int fd, const std::vector<QByteArray> &options, const QByteArray &script)
 {
     if (EmbeddedServer::initLibrary(options) != 0) {
         report(fd, 'S', "");
@@ -83,6 +83,7 @@ void childWork(int fd, const std::vector<QByteArray> &options, const QByteArray 
         // a commit of each statement on its own would only slow the creation down.
         static const char relaxed[] = "SET GLOBAL innodb_flush_log_at_trx_commit=0";
         bool failed = mysql_real_query(mysql, relaxed, sizeof relaxed - 1) != 0;
+        int completed = 0;
         if (!failed)
             completed = SqlStatements::run(mysql, script, &failed);
         if (failed) {
@@ -151,8 +152,7 @@ ChildReport runChild(const QString &baseFolder, const QString &folder, const QBy
         signal(SIGINT, SIG_IGN);
         signal(SIGTERM, SIG_IGN);
         signal(SIGHUP, SIG_IGN);
-        int completed = 0;
-        childWork(fds[1], options, script, completed);
+        childWork(fds[1], options, script);
         _exit(0);
     }
     close(fds[1]);
