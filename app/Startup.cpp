@@ -8,6 +8,7 @@
 #include "TTessaranAutomation.h"
 #include "Tdm.h"
 #include "InterfaceTable.h"
+#include "TerminationSignals.h"
 #include "TessaranError.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,9 @@ int serve(QCoreApplication &application, StartMode mode)
         report(QStringLiteral("cannot reach the session bus: %1").arg(bus.lastError().message()));
         return 1;
     }
+    // A termination signal ends the loop; the store then shuts down as at any end.
+    TerminationSignals terminations;
+    QObject::connect(&terminations, &TerminationSignals::received, &application, &QCoreApplication::quit);
     Tdm dm;
     TTessaranAutomation server(dm);
     AutomationBusObject object(server);
@@ -72,6 +76,8 @@ int serve(QCoreApplication &application, StartMode mode)
     } catch (const TessaranError &error) {
         report(error.message());
     }
+    if (!dm.openNotice().isEmpty())
+        report(dm.openNotice());
     tracker.start();
     return application.exec();
 }

@@ -29,9 +29,17 @@ bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBus
     // A call without an interface name is matched by the member name alone.
     if (!ours && !(interfaceName.isEmpty() && InterfaceTable::findMember(message.member())))
         return false;
-    const QDBusMessage reply = answer(message);
-    if (message.isReplyRequired())
-        QDBusConnection(connection).send(reply);
+    // Nothing may escape into the event loop, which would end the server: a failure
+    // that even the error reply cannot carry (memory exhausted) is logged.
+    try {
+        const QDBusMessage reply = answer(message);
+        if (message.isReplyRequired())
+            QDBusConnection(connection).send(reply);
+    } catch (const std::exception &error) {
+        qCritical("Tessaran: the call %s could not be answered: %s", qPrintable(message.member()), error.what());
+    } catch (...) {
+        qCritical("Tessaran: the call %s could not be answered", qPrintable(message.member()));
+    }
     return true;
 }
 

@@ -51,6 +51,8 @@ public:
             work();
             return;
         }
+        // One caller at a time: the hand-over holds one task and one answer.
+        std::lock_guard<std::mutex> caller(m_callerMutex);
         m_failure = nullptr;
         m_finished.store(false);
         m_task.store(&work);
@@ -97,6 +99,7 @@ private:
         }
     }
 
+    std::mutex m_callerMutex;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;

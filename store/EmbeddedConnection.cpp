@@ -4,6 +4,8 @@
 #include "DatabaseThread.h"
 #include "EmbeddedServer.h"
 #include "SqlParameters.h"
+#include "SqlStatements.h"
+#include "StoredNumber.h"
 #include "TessaranError.h"
 
 #include <QDate>
@@ -111,19 +113,47 @@ void EmbeddedConnection::executeScript(const QString &script)
     MYSQL *mysql = handle();
     ++m_writeGeneration;
     DatabaseThread::run([&] {
-        int status = mysql_real_query(mysql, text.constData(), text.size());
-        // Every result must be drained; the first failing statement ends the script.
-        while (status == 0) {
+        bool failed = false;
+        const int completed = SqlStatements::run(mysql, text, &failed);
+        if (failed)
+            throw TessaranError(SqlStatements::failure(script, completed, QString::fromUtf8(mysql_error(mysql))));
+    });
+}
+
+bool EmbeddedConnection::restoreSession()
+{
+    MYSQL *mysql = handle();
+    bool rolledBack = false;
+    const QByteArray database = QStringLiteral("USE `%1`").arg(QString(m_database).replace(QLatin1Char('`'), QLatin1String("``"))).toUtf8();
+    const QByteArray charset = m_charset.toUtf8();
+    ++m_writeGeneration;
+    DatabaseThread::run([&] {
+        auto run = [&](const QByteArray &statement) {
+            if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
+                throwError();
             if (MYSQL_RES *result = mysql_store_result(mysql))
                 mysql_free_result(result);
-            else if (mysql_field_count(mysql) != 0)
-                break;
-            status = mysql_next_result(mysql);
-            if (status == -1)
-                return;
+        };
+        // Inside a transaction of the program's own, its end is the program's to decide.
+        if (m_transactionDepth == 0) {
+            const QByteArray question = "SELECT @@in_transaction";
+            if (mysql_real_query(mysql, question.constData(), question.size()) != 0)
+                throwError();
+            if (MYSQL_RES *result = mysql_store_result(mysql)) {
+                MYSQL_ROW row = mysql_fetch_row(result);
+                rolledBack = row && row[0] && std::atoi(row[0]) != 0;
+                mysql_free_result(result);
+            }
+            // Rolled back before autocommit is set again, which would commit it.
+            run("ROLLBACK");
+            run("SET autocommit=1");
         }
-        throwError();
+        if (mysql_set_character_set(mysql, charset.constData()) != 0)
+            throwError();
+        if (!m_database.isEmpty())
+            run(database);
     });
+    return rolledBack;
 }
 
 void EmbeddedConnection::beginTransaction()
@@ -168,7 +198,7 @@ QString EmbeddedConnection::literal(const QVariant &value)
         return value.toString();
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 17);
+        return storedNumberText(value.toDouble());
     case QMetaType::QDate:
         return QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
     case QMetaType::QDateTime:

@@ -34,8 +34,14 @@ public:
     QString bind(const QString &sql, const QVariantHash &params);
     // Runs one statement that returns no rows; answers the number of rows it matched.
     quint64 execute(const QString &sql, const QVariantHash &params = {});
-    // Runs a script of statements separated by ";", discarding any result sets.
+    // Runs a script of statements separated by ";", discarding any result sets. A
+    // failing statement ends it; the error names the statement by number and first
+    // words and says that those before it were applied.
     void executeScript(const QString &script);
+    // Puts the session back as the program keeps it after a script of someone else's:
+    // no open transaction (one left open is rolled back), autocommit on, the connection's
+    // character set and database. Answers whether a transaction was rolled back.
+    bool restoreSession();
     // Transactions nest: the outermost is a transaction of the server, inner ones are
     // savepoints, so an inner rollback undoes only what was written since it began.
     void beginTransaction();

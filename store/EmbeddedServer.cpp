@@ -5,11 +5,13 @@
 #include "TessaranError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
-#include <unistd.h>
 #include <mysql.h>
-#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace EmbeddedServer {
 
@@ -21,20 +23,21 @@ QString &runningDataFolder()
     return folder;
 }
 
+// The data folder's own name for the exchange folder: a name the server never takes for
+// a database.
+const QString FileExchangeName = QStringLiteral("#files");
+
 } // namespace
 
-void start(const QString &baseFolder, const QString &dataFolder)
+QString fileExchangeFolder(const QString &dataFolder)
 {
-    const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
-    if (!runningDataFolder().isEmpty()) {
-        if (runningDataFolder() != data)
-            throw TessaranError(QStringLiteral("The database server already runs on the data folder %1").arg(runningDataFolder()));
-        return;
-    }
-    if (!QDir().mkpath(data))
-        throw TessaranError(QStringLiteral("Cannot create the data folder %1").arg(data));
+    return QDir::cleanPath(dataFolder) + QLatin1Char('/') + FileExchangeName;
+}
 
-    const std::vector<QByteArray> options = {
+std::vector<QByteArray> options(const QString &baseFolder, const QString &dataFolder)
+{
+    const QString data = QDir::cleanPath(dataFolder);
+    return {
         QByteArrayLiteral("tessaran"),
         // Only the program's own options: a system MariaDB's option files name
         // plug-ins and settings this server does not have.
@@ -49,27 +52,105 @@ void start(const QString &baseFolder, const QString &dataFolder)
         // errors reach callers as exceptions.
         QByteArrayLiteral("--log-warnings=0"),
         "--log-error=" + QFile::encodeName(data + QStringLiteral("/server.log")),
-        QByteArrayLiteral("--innodb-buffer-pool-dump-at-shutdown=0"),
         QByteArrayLiteral("--skip-name-resolve"),
-        QByteArrayLiteral("--innodb-buffer-pool-size=128M"),
+        // Free SQL reads and writes files only in one folder of the store's own.
+        "--secure-file-priv=" + QFile::encodeName(fileExchangeFolder(data)),
+        "--ignore-db-dir=" + QFile::encodeName(FileExchangeName),
+        // Every acknowledged commit is on disk, whole pages included.
+        QByteArrayLiteral("--innodb-flush-log-at-trx-commit=1"),
+        QByteArrayLiteral("--innodb-doublewrite=1"),
+        // A desktop program's footprint: a reference book of a few hundred thousand
+        // rows needs neither a server's caches nor its preallocated files.
+        QByteArrayLiteral("--innodb-buffer-pool-size=16M"),
+        QByteArrayLiteral("--innodb-buffer-pool-dump-at-shutdown=0"),
+        QByteArrayLiteral("--innodb-buffer-pool-load-at-startup=0"),
+        QByteArrayLiteral("--innodb-log-file-size=4M"),
+        QByteArrayLiteral("--innodb-log-buffer-size=1M"),
+        QByteArrayLiteral("--innodb-data-file-path=ibdata1:4M:autoextend"),
+        QByteArrayLiteral("--innodb-autoextend-increment=1"),
+        QByteArrayLiteral("--innodb-temp-data-file-path=ibtmp1:1M:autoextend"),
+        QByteArrayLiteral("--key-buffer-size=64K"),
+        QByteArrayLiteral("--aria-pagecache-buffer-size=1M"),
+        QByteArrayLiteral("--aria-log-file-size=1M"),
+        QByteArrayLiteral("--query-cache-size=0"),
+        QByteArrayLiteral("--table-open-cache=64"),
+        QByteArrayLiteral("--table-definition-cache=64"),
     };
+}
+
+void prepareEnvironment()
+{
+    // The server creates its files with the mode of UMASK and its folders with that of
+    // UMASK_DIR: the store is the user's alone.
+    qputenv("UMASK", "0600");
+    qputenv("UMASK_DIR", "0700");
+}
+
+int initLibrary(const std::vector<QByteArray> &options)
+{
     std::vector<char *> argv;
     for (const QByteArray &o : options)
         argv.push_back(const_cast<char *>(o.constData()));
     argv.push_back(nullptr);
     static const char *groups[] = {"embedded", "server", "tessaran_server", nullptr};
+    // The server sets the process umask, which is the program's own again afterwards.
+    const mode_t programUmask = umask(077);
+    // --log-error points the process's stderr at the log; the program keeps its own.
+    const int programStderr = dup(STDERR_FILENO);
+    const int failed = mysql_library_init(int(options.size()), argv.data(), const_cast<char **>(groups));
+    if (programStderr >= 0) {
+        dup2(programStderr, STDERR_FILENO);
+        close(programStderr);
+    }
+    umask(programUmask);
+    return failed;
+}
+
+qint64 logSize(const QString &dataFolder)
+{
+    return QFileInfo(QDir::cleanPath(dataFolder) + QStringLiteral("/server.log")).size();
+}
+
+QString loggedErrors(const QString &dataFolder, qint64 from)
+{
+    QFile log(QDir::cleanPath(dataFolder) + QStringLiteral("/server.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return QString();
+    log.seek(qMax(from, log.size() - 65536));
+    QStringList errors;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+        const int start = line.indexOf("ERROR");
+        if (start < 0)
+            continue;
+        QString text = QString::fromUtf8(line.mid(start + 5)).trimmed();
+        text.remove(QRegularExpression(QStringLiteral("^[:\\]\\s\"]+|\"?\\s*errno: \\d+$")));
+        if (!text.isEmpty() && !errors.contains(text))
+            errors << text;
+    }
+    return errors.mid(qMax(0, errors.size() - 3)).join(QLatin1Char('\n'));
+}
+
+void start(const QString &baseFolder, const QString &dataFolder)
+{
+    const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    if (!runningDataFolder().isEmpty()) {
+        if (runningDataFolder() != data)
+            throw TessaranError(QStringLiteral("The database server already runs on the data folder %1").arg(runningDataFolder()));
+        return;
+    }
+    if (!QDir().mkpath(fileExchangeFolder(data)))
+        throw TessaranError(QStringLiteral("Cannot create the data folder %1").arg(data));
+    const std::vector<QByteArray> argv = options(baseFolder, data);
+    const qint64 logged = logSize(data);
+    prepareEnvironment();
     int failed = 0;
-    DatabaseThread::run([&] {
-        // --log-error points the process's stderr at the log; the program keeps its own.
-        const int programStderr = dup(STDERR_FILENO);
-        failed = mysql_library_init(int(options.size()), argv.data(), const_cast<char **>(groups));
-        if (programStderr >= 0) {
-            dup2(programStderr, STDERR_FILENO);
-            close(programStderr);
-        }
-    });
-    if (failed != 0)
-        throw TessaranError(QStringLiteral("The embedded database server could not start on the data folder %1").arg(data));
+    DatabaseThread::run([&] { failed = initLibrary(argv); });
+    if (failed != 0) {
+        const QString cause = loggedErrors(data, logged);
+        throw TessaranError(QStringLiteral("The store in the data folder %1 cannot be opened: %2")
+                                .arg(QDir::toNativeSeparators(data),
+                                     cause.isEmpty() ? QStringLiteral("the database server could not start") : cause));
+    }
     runningDataFolder() = data;
     DatabaseThread::runAtExit([] { mysql_library_end(); });
 }

@@ -2,6 +2,7 @@
 
 #include "EmbeddedConnection.h"
 #include "RowWriter.h"
+#include "StoredNumber.h"
 #include "TessaranError.h"
 
 // Row changes of a query, written back to its table by the primary key.
@@ -16,7 +17,7 @@ void Query::setBufferValue(int column, const QVariant &value)
         if (value.metaType() == QMetaType::fromType<Currency>())
             stored = value.value<Currency>().toSqlText();
         else if (value.typeId() == QMetaType::Double)
-            stored = QString::number(value.toDouble(), 'g', 17);
+            stored = storedNumberText(value.toDouble());
         else
             stored = value.toString();
     }

@@ -2,6 +2,8 @@
 
 #include "HexStream.h"
 #include "ProgramFolder.h"
+#include "StoreCreation.h"
+#include "StoreFolder.h"
 #include "TessaranError.h"
 
 #include <QBuffer>
@@ -65,30 +67,38 @@ Tdm::~Tdm() = default;
 
 void Tdm::DataModuleCreate()
 {
-    SetSettingConnect();
-    setCurrentConnecting(MyEmbCon);
+    try {
+        SetSettingConnect();
+        setCurrentConnecting(MyEmbCon);
+        m_openFailure.clear();
+    } catch (const TessaranError &error) {
+        m_openFailure = error.message();
+        throw;
+    }
 }
 
 void Tdm::SetSettingConnect()
 {
     const QString programFolder = ProgramFolder::path();
+    const QString dataFolder = StoreFolder::path();
     MyEmbCon->setBaseFolder(programFolder + QLatin1Char('/'));
-    MyEmbCon->setDataFolder(ProgramFolder::writablePath() + QStringLiteral("/data/"));
+    MyEmbCon->setDataFolder(dataFolder + QLatin1Char('/'));
     // utf8mb4: the full Unicode form of the server's utf8.
     MyEmbCon->setCharset(QStringLiteral("utf8mb4"));
 
-    const QString databases = MyEmbCon->databaseNames().join(QLatin1Char('\n'));
-    if (!databases.contains(QLatin1String("tessarandb"))) {
-        QFile script(programFolder + QStringLiteral("/create.sql"));
-        if (!script.open(QIODevice::ReadOnly))
-            throw TessaranError(QStringLiteral("Cannot read the database creation script %1: %2")
-                                    .arg(QDir::toNativeSeparators(script.fileName()), script.errorString()));
-        MyScript1->setConnection(MyEmbCon);
-        MyScript1->SQL() = QStringList{QString::fromUtf8(script.readAll())};
-        MyScript1->Execute();
+    try {
+        StoreFolder::requireWritable(dataFolder);
+        m_openNotice = StoreCreation::prepare(programFolder, dataFolder, programFolder + QStringLiteral("/create.sql"));
+        StoreFolder::makePrivate(dataFolder);
+        MyEmbCon->setDatabase(QStringLiteral("tessarandb"));
+        MyEmbCon->open();
+    } catch (const TessaranError &error) {
+        // Every message names the data folder: the user must know which store failed.
+        if (error.message().contains(QDir::toNativeSeparators(dataFolder)))
+            throw;
+        throw TessaranError(QStringLiteral("The store in the data folder %1 cannot be opened: %2")
+                                .arg(QDir::toNativeSeparators(dataFolder), error.message()));
     }
-    MyEmbCon->setDatabase(QStringLiteral("tessarandb"));
-    MyEmbCon->open();
 }
 
 void Tdm::setCurrentConnecting(EmbeddedConnection *con)
@@ -103,16 +113,33 @@ void Tdm::setCurrentConnecting(EmbeddedConnection *con)
         query->Open();
 }
 
+EmbeddedConnection *Tdm::store()
+{
+    if (!m_openFailure.isEmpty())
+        throw TessaranError(m_openFailure);
+    if (!m_currentConnection || !m_currentConnection->connected())
+        throw TessaranError(QStringLiteral("The store is not open"));
+    return m_currentConnection;
+}
+
 void Tdm::ExecuteScript(const QString &sql)
 {
+    store();
     MyScript1->SQL() = QStringList{sql};
+    QString failure;
     try {
         MyScript1->Execute();
-    } catch (const TessaranError &) {
-        RefreshCountryList();
-        throw;
+    } catch (const TessaranError &error) {
+        failure = error.message();
     }
+    const bool rolledBack = MyScript1->connection()->restoreSession();
     RefreshCountryList();
+    if (rolledBack) {
+        const QString note = QStringLiteral("The transaction the script left open was rolled back.");
+        throw TessaranError(failure.isEmpty() ? note : failure + QLatin1Char(' ') + note);
+    }
+    if (!failure.isEmpty())
+        throw TessaranError(failure);
 }
 
 void Tdm::RefreshCountryList()
@@ -126,6 +153,7 @@ void Tdm::RefreshCountryList()
 
 QString Tdm::FlagIconToHex()
 {
+    store();
     QByteArray bytes = myqryCountry->FieldByName(QStringLiteral("FlagIcon")).AsBytes();
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
@@ -134,6 +162,7 @@ QString Tdm::FlagIconToHex()
 
 void Tdm::HexToFlagIcon(const QString &text)
 {
+    store();
     QByteArray bytes;
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadWrite);

@@ -22,11 +22,15 @@ public:
     explicit Tdm(QObject *parent = nullptr);
     ~Tdm() override;
 
-    // Opens (on first use creates) the database and opens the shared queries.
+    // Opens (on first use creates) the database and opens the shared queries. A failure
+    // is kept: every later operation fails with it.
     void DataModuleCreate();
     void SetSettingConnect();
     void setCurrentConnecting(EmbeddedConnection *con);
     EmbeddedConnection *CurrentConnection() const { return m_currentConnection; }
+    // What the opening found and mended (an unfinished creation, an incomplete store
+    // moved aside), for the user; empty when nothing was.
+    QString openNotice() const { return m_openNotice; }
 
     // Components, in the order the module declares them.
     EmbeddedConnection *const MyEmbCon;
@@ -39,9 +43,13 @@ public:
     Query *const mqryInflationIndex;
     Query *const mqryVAT;
 
-    // Runs free SQL through MyScript1. The country list is reread afterwards, keeping the
-    // current country where it still exists, since a script may add or rename countries;
-    // also when the script fails, as the statements before the failure stay executed.
+    // Runs free SQL through MyScript1. Whatever the outcome, the connection is put back
+    // as it was (no open transaction, autocommit on, the program's database and
+    // character set): it is shared by every caller. A transaction the script leaves open
+    // is rolled back and reported as a failure. The country list is reread afterwards,
+    // keeping the current country where it still exists, since a script may add or
+    // rename countries; also when the script fails, as the statements before the
+    // failure stay executed.
     void ExecuteScript(const QString &sql);
 
     // Flag icon of the current country as hexadecimal text, and back (the row must be
@@ -89,14 +97,21 @@ public:
     QString VATAvailable(Currency mvalue, const QString &countryID);
     QString GetNDSListByCountry(const QString &Country);
 
+    // How many currency names are remembered now (bounded by CurrencyCodeCache::MaxEntries).
+    int currencyCacheSize() const { return m_currencyCodes.size(); }
+
     // Country list file.
     void SaveCountryToXml(const QString &filename);
     void ReloadCountryFromXml(const QString &Filename, bool OnlyAdd);
 
 private:
+    // The open connection, or the failure that kept the store from opening.
+    EmbeddedConnection *store();
     QString currencyCode(const QString &nameOrCode);
     void RefreshCountryList();
 
     EmbeddedConnection *m_currentConnection = nullptr;
+    QString m_openFailure;
+    QString m_openNotice;
     CurrencyCodeCache m_currencyCodes;
 };

@@ -12,6 +12,7 @@ using namespace CountryFile;
 
 void Tdm::SaveCountryToXml(const QString &filename)
 {
+    store();
     // Written beside the target and renamed over it at the end: a failure leaves no half file.
     QSaveFile file(filename);
     if (!file.open(QIODevice::WriteOnly))
@@ -90,6 +91,7 @@ void setText(Field field, const QString &text)
 
 void Tdm::ReloadCountryFromXml(const QString &Filename, bool OnlyAdd)
 {
+    store();
     const QVector<CountryEntry> entries = readCountryFile(Filename);
     Query &countries = *myqryCountry;
     for (const CountryEntry &entry : entries)
@@ -99,7 +101,7 @@ void Tdm::ReloadCountryFromXml(const QString &Filename, bool OnlyAdd)
     countries.Post();
     const QString previousId = countries.RecNo() >= 0 ? countries.FieldByName(QStringLiteral("ID")).AsString() : QString();
     // One transaction: a failure half way (a database error) leaves nothing half imported.
-    m_currentConnection->beginTransaction();
+    store()->beginTransaction();
     try {
         for (const CountryEntry &entry : entries) {
             const QString &uuid = entry.values[UuidItem];
@@ -126,11 +128,11 @@ void Tdm::ReloadCountryFromXml(const QString &Filename, bool OnlyAdd)
                 HexToFlagIcon(flag);
             countries.Post();
         }
-        m_currentConnection->commitTransaction();
+        store()->commitTransaction();
     } catch (...) {
         // The list held the rolled-back rows: read it again and go back to where it was.
         countries.Cancel();
-        m_currentConnection->rollbackTransaction();
+        store()->rollbackTransaction();
         countries.Reopen();
         if (!previousId.isEmpty())
             countries.Locate(QStringLiteral("ID"), previousId);

@@ -19,8 +19,9 @@ Currency rateOf(Query &query)
 
 QString Tdm::ExchangeRateAvailable(int mTo, int mFrom, const QDate &DayDate)
 {
+    store();
     return OneOffQuery::firstText(
-        m_currentConnection,
+        store(),
         QStringLiteral("Select id from tblExchangeRate where (FromCurrency=:from) and (ToCurrency=:to) "
                        "and (DayDate=:par1) LIMIT 1"),
         {{QStringLiteral("from"), mFrom}, {QStringLiteral("to"), mTo}, {QStringLiteral("par1"), DayDate}},
@@ -46,7 +47,8 @@ RowWriter::Values exchangeRateValues(int FromCurrency, int ToCurrency, Currency 
 void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberUnits, Currency ToNumberUnits,
                           const QDate &DayDate, const QString &Source)
 {
-    RowWriter::insert(m_currentConnection, QStringLiteral("tblexchangerate"),
+    store();
+    RowWriter::insert(store(), QStringLiteral("tblexchangerate"),
                       RowWriter::Values{{QStringLiteral("id"), NewRecordID()}}
                           + exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
 }
@@ -54,25 +56,27 @@ void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberU
 void Tdm::ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
                            Currency ToNumberUnits, const QDate &DayDate, const QString &Source)
 {
-    RowWriter::update(m_currentConnection, QStringLiteral("tblexchangerate"), QStringLiteral("id"), ID,
+    store();
+    RowWriter::update(store(), QStringLiteral("tblexchangerate"), QStringLiteral("id"), ID,
                       exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
 }
 
 QString Tdm::GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut)
 {
+    store();
     const QString codeStatement = QStringLiteral(
         "SELECT \tNumericCode FROM tblcurrency Where (NumericCode>0) AND (LetterCode = BINARY :code) "
         "group by LetterCode LIMIT 1");
-    const QString from = OneOffQuery::firstText(m_currentConnection, codeStatement, {{QStringLiteral("code"), LIDIn}},
+    const QString from = OneOffQuery::firstText(store(), codeStatement, {{QStringLiteral("code"), LIDIn}},
                                                 QStringLiteral("NumericCode"));
-    const QString to = OneOffQuery::firstText(m_currentConnection, codeStatement, {{QStringLiteral("code"), LIDOut}},
+    const QString to = OneOffQuery::firstText(store(), codeStatement, {{QStringLiteral("code"), LIDOut}},
                                               QStringLiteral("NumericCode"));
     // An unknown letter code has no history (rather than another pair's).
     if (from.isEmpty() || to.isEmpty())
         return QStringLiteral(";");
 
     const auto rates = OneOffQuery::open(
-        m_currentConnection,
+        store(),
         QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
                        "where (FromCurrency=:from) and (ToCurrency=:to) ORDER BY DayDate ASC"),
         {{QStringLiteral("from"), from.toInt()}, {QStringLiteral("to"), to.toInt()}});
@@ -87,10 +91,10 @@ QString Tdm::GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut)
 
 QString Tdm::currencyCode(const QString &nameOrCode)
 {
-    return m_currencyCodes.codeOf(*m_currentConnection, nameOrCode, [&] {
+    return m_currencyCodes.codeOf(*store(), nameOrCode, [&] {
         // The lowest letter code among the matches, as grouping by letter code would give.
         return OneOffQuery::firstText(
-            m_currentConnection,
+            store(),
             QStringLiteral("SELECT NumericCode FROM tblcurrency WHERE ((NumericCode>0) AND ((Currency_International=:name) OR "
                            "(CurrencyShrt_International=:name) OR (LetterCode=:name) OR (Currency_National=:name) OR "
                            "(CurrencyShrt_National=:name) )) ORDER BY LetterCode LIMIT 1"),
@@ -100,6 +104,7 @@ QString Tdm::currencyCode(const QString &nameOrCode)
 
 QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate)
 {
+    store();
     const QString from = currencyCode(incur);
     if (from.isEmpty())
         return QStringLiteral("F1");
@@ -109,7 +114,7 @@ QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, 
 
     // The latest day not after the requested one, straight from the pair-and-day index.
     const auto latest = OneOffQuery::open(
-        m_currentConnection,
+        store(),
         QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
                        "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "
                        "ORDER BY DayDate DESC LIMIT 1"),

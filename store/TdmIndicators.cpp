@@ -83,21 +83,25 @@ QString dayAndValue(Query &records)
 
 void Tdm::FederalFundsRateAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    RowWriter::insert(m_currentConnection, FederalFundsTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
+    store();
+    RowWriter::insert(store(), FederalFundsTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
 }
 
 void Tdm::FederalFundsRateEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    updateRecord(m_currentConnection, FederalFundsTable, ID, datedValue(mvalue, DayDate, Source));
+    store();
+    updateRecord(store(), FederalFundsTable, ID, datedValue(mvalue, DayDate, Source));
 }
 
 QString Tdm::FederalFundsAvailable(const QDate &DayDate, const QString &countryID)
 {
-    return datedAvailable(m_currentConnection, FederalFundsTable, DayDate, countryID);
+    store();
+    return datedAvailable(store(), FederalFundsTable, DayDate, countryID);
 }
 
 QString Tdm::GetFederalFundsRateListByCounrty(const QString &Country)
 {
+    store();
     return countryList(myqryCountry, mqryFederalFundsRate, Country, QStringLiteral("|"), dayAndValue);
 }
 
@@ -105,21 +109,25 @@ QString Tdm::GetFederalFundsRateListByCounrty(const QString &Country)
 
 void Tdm::InflationIndexAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    RowWriter::insert(m_currentConnection, InflationTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
+    store();
+    RowWriter::insert(store(), InflationTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
 }
 
 void Tdm::InflationIndexEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    updateRecord(m_currentConnection, InflationTable, ID, datedValue(mvalue, DayDate, Source));
+    store();
+    updateRecord(store(), InflationTable, ID, datedValue(mvalue, DayDate, Source));
 }
 
 QString Tdm::InflationIndexAvailable(const QDate &DayDate, const QString &countryID)
 {
-    return datedAvailable(m_currentConnection, InflationTable, DayDate, countryID);
+    store();
+    return datedAvailable(store(), InflationTable, DayDate, countryID);
 }
 
 QString Tdm::GetInflationIndexListByCounrty(const QString &Country)
 {
+    store();
     return countryList(myqryCountry, mqryInflationIndex, Country, QStringLiteral("|"), dayAndValue);
 }
 
@@ -138,23 +146,27 @@ RowWriter::Values wageValues(const QDate &day, Currency perMonth, Currency perHo
 
 void Tdm::MinimumWageAdd(const QDate &DayDate, Currency mValue, Currency mValueInDay, const QString &Source)
 {
-    RowWriter::insert(m_currentConnection, MinimumWageTable,
+    store();
+    RowWriter::insert(store(), MinimumWageTable,
                       withNewIdentity(myqryCountry, wageValues(DayDate, mValue, mValueInDay, Source)));
 }
 
 void Tdm::MinimumWageEdit(const QString &id, const QDate &DayDate, Currency mValue, Currency mValueInDay,
                           const QString &Source)
 {
-    updateRecord(m_currentConnection, MinimumWageTable, id, wageValues(DayDate, mValue, mValueInDay, Source));
+    store();
+    updateRecord(store(), MinimumWageTable, id, wageValues(DayDate, mValue, mValueInDay, Source));
 }
 
 QString Tdm::MinimumWageAvailable(const QDate &DayDate, const QString &countryID)
 {
-    return datedAvailable(m_currentConnection, MinimumWageTable, DayDate, countryID);
+    store();
+    return datedAvailable(store(), MinimumWageTable, DayDate, countryID);
 }
 
 QString Tdm::GetMinimumWageListByCountry(const QString &Country)
 {
+    store();
     return countryList(myqryCountry, mqryMinimumWage, Country, QStringLiteral("|"), [](Query &records) {
         return dayAndValue(records) + QLatin1Char('&') + records.FieldByName(QStringLiteral("mValueInDay")).AsString();
     });
@@ -173,24 +185,28 @@ RowWriter::Values vatValues(Currency rate, const QString &description, const QSt
 
 void Tdm::VATAdd(Currency mvalue, const QString &Description, const QString &Source)
 {
-    RowWriter::insert(m_currentConnection, VatTable, withNewIdentity(myqryCountry, vatValues(mvalue, Description, Source)));
+    store();
+    RowWriter::insert(store(), VatTable, withNewIdentity(myqryCountry, vatValues(mvalue, Description, Source)));
 }
 
 void Tdm::VATEdit(const QString &ID, Currency mvalue, const QString &Description, const QString &Source)
 {
-    updateRecord(m_currentConnection, VatTable, ID, vatValues(mvalue, Description, Source));
+    store();
+    updateRecord(store(), VatTable, ID, vatValues(mvalue, Description, Source));
 }
 
 QString Tdm::VATAvailable(Currency mvalue, const QString &countryID)
 {
+    store();
     return OneOffQuery::firstText(
-        m_currentConnection, QStringLiteral("Select id from tblvat where(mvalue=:par1) and (RefCountry=:par3) LIMIT 1"),
+        store(), QStringLiteral("Select id from tblvat where(mvalue=:par1) and (RefCountry=:par3) LIMIT 1"),
         {{QStringLiteral("par1"), QVariant::fromValue(mvalue)}, {QStringLiteral("par3"), countryID}},
         QStringLiteral("id"));
 }
 
 QString Tdm::GetNDSListByCountry(const QString &Country)
 {
+    store();
     return countryList(myqryCountry, mqryVAT, Country, QStringLiteral(":"), [](Query &records) {
         return records.FieldByName(QStringLiteral("mvalue")).AsString();
     });

@@ -1,15 +1,20 @@
-// Times GetExchangeRateByDate through the session bus on a store of 1,000,000 rates
+// The footprint of a fresh store (its data folder, the idle server's resident memory),
+// then GetExchangeRateByDate through the session bus on a store of 1,000,000 rates
 // beside a bare round trip to the same server process (org.freedesktop.DBus.Peer.Ping,
-// answered by the bus library without reaching our code), and prints the ratio.
+// answered by the bus library without reaching our code): the minimum, median and
+// maximum of repeated rounds, the two measured in turn, and of their ratio per round.
 //   bench_automation [rates]     (default 1000000)
 // The program copy lives in a temporary folder; bench_store fills its data folder.
 #include "OleDate.h"
+#include "Rounds.h"
 #include "PrivateSessionBus.h"
 #include "InterfaceTable.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -17,7 +22,8 @@
 
 namespace {
 
-constexpr int Calls = 2000;
+constexpr int Calls = 300;
+constexpr int Rounds = 9;
 
 QTextStream &out()
 {
@@ -25,15 +31,49 @@ QTextStream &out()
     return stream;
 }
 
-double microsecondsPerCall(const std::function<void()> &call)
+void printSpread(const QString &name, const Spread &spread, const QString &unit, int decimals = 1)
 {
-    for (int i = 0; i < Calls / 10; ++i)
-        call();
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < Calls; ++i)
-        call();
-    return double(timer.nsecsElapsed()) / 1000.0 / Calls;
+    out() << name << "\tmin " << QString::number(spread.min, 'f', decimals) << "\tmedian "
+          << QString::number(spread.median, 'f', decimals) << "\tmax " << QString::number(spread.max, 'f', decimals)
+          << ' ' << unit << Qt::endl;
+}
+
+qint64 folderBytes(const QString &folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        total += QFileInfo(it.next()).size();
+    return total;
+}
+
+qint64 residentKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// A fresh program copy, started by the bus for one call and left idle for a moment.
+void measureFootprint()
+{
+    const ProgramCopy fresh(QStringLiteral(TESSARAN_BUILT_PROGRAM_DIR));
+    PrivateSessionBus session(fresh, 60000);
+    if (!session.start())
+        return;
+    QDBusConnection client = session.connectClient();
+    PrivateSessionBus::call(client, QStringLiteral("GetCountryList"));
+    QThread::sleep(2);
+    out() << "fresh data folder\t" << QString::number(double(folderBytes(fresh.dataFolder())) / 1048576.0, 'f', 1)
+          << " MB (goal: at most 20 MB)" << Qt::endl;
+    out() << "idle server, resident\t" << QString::number(double(residentKilobytes(session.serverProcess())) / 1024.0, 'f', 1)
+          << " MB (goal: at most 80 MB)" << Qt::endl;
+    session.disconnectClient(client);
 }
 
 QString answer(QDBusConnection &client, const QString &member, const QVariantList &arguments)
@@ -58,6 +98,7 @@ int main(int argc, char *argv[])
         out() << "Build the program first: " << TESSARAN_BUILT_PROGRAM_DIR << Qt::endl;
         return 1;
     }
+    measureFootprint();
     PrivateSessionBus session(program, 60000);
     out() << "Filling the store: " << Qt::flush;
     if (session.runProgram(QStringLiteral(TESSARAN_BENCH_STORE), {"fill", program.folder(), rates}) != 0)
@@ -80,25 +121,29 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // Random pairs and moments within the last 7,000 days, time of day included.
+    // Random pairs and moments within the last 7,000 days, time of day included; each
+    // round times the member, then the bare round trip, so both meet the same load.
     QRandomGenerator random(20100528);
-    const double byDate = microsecondsPerCall([&] {
-        const QString other = others.at(random.bounded(int(others.size())));
-        answer(client, "GetExchangeRateByDate", {"RUB", other, today - random.bounded(7000.0)});
-    });
-    // A member whose store work is one indexed lookup: what the bus and the dispatch cost.
-    const double lookup = microsecondsPerCall([&] { answer(client, "GetLetterCodeBySpecName", {"LetterCode", "RUB"}); });
     const QDBusMessage ping = QDBusMessage::createMethodCall(InterfaceTable::BusName, QStringLiteral("/"),
                                                              QStringLiteral("org.freedesktop.DBus.Peer"),
                                                              QStringLiteral("Ping"));
-    const double roundTrip = microsecondsPerCall([&] { client.call(ping); });
-
-    out() << "GetExchangeRateByDate (" << others.size() << " pairs, " << rates << " rates)\t"
-          << QString::number(byDate, 'f', 1) << " us/call" << Qt::endl;
-    out() << "GetLetterCodeBySpecName (one indexed lookup)\t" << QString::number(lookup, 'f', 1) << " us/call"
-          << Qt::endl;
-    out() << "Peer.Ping round trip to the same process\t" << QString::number(roundTrip, 'f', 1) << " us/call" << Qt::endl;
-    out() << "ratio\t" << QString::number(byDate / roundTrip, 'f', 2) << "x (goal: at most 2x)" << Qt::endl;
+    std::vector<double> byDate, roundTrip, ratio;
+    for (int round = 0; round <= Rounds; ++round) {
+        const double member = microsecondsPerCallByRound(1, Calls, [&](int) {
+            const QString other = others.at(random.bounded(int(others.size())));
+            answer(client, "GetExchangeRateByDate", {"RUB", other, today - random.bounded(7000.0)});
+        }).front();
+        const double bare = microsecondsPerCallByRound(1, Calls, [&](int) { client.call(ping); }).front();
+        if (round == 0)
+            continue;   // warm-up
+        byDate.push_back(member);
+        roundTrip.push_back(bare);
+        ratio.push_back(member / bare);
+    }
+    out() << Rounds << " rounds of " << Calls << " calls; " << others.size() << " pairs, " << rates << " rates" << Qt::endl;
+    printSpread(QStringLiteral("GetExchangeRateByDate"), spreadOf(byDate), QStringLiteral("us/call"));
+    printSpread(QStringLiteral("Peer.Ping round trip"), spreadOf(roundTrip), QStringLiteral("us/call"));
+    printSpread(QStringLiteral("ratio"), spreadOf(ratio), QStringLiteral("x (goal: at most 1.5x)"), 2);
     session.disconnectClient(client);
     return 0;
 }

@@ -2,6 +2,7 @@
 //   bench_store open <program folder>            opens (on first use creates) the store
 //   bench_store fill <program folder> <rates>    fills it with exchange rates
 //   bench_store measure <program folder>         prints "name<TAB>value<TAB>unit" lines
+#include "Rounds.h"
 #include "ProgramFolder.h"
 #include "RateFiller.h"
 #include "Tdm.h"
@@ -47,16 +48,18 @@ void report(const char *name, double value, const char *unit)
     QTextStream(stdout) << name << '\t' << QString::number(value, 'f', 3) << '\t' << unit << Qt::endl;
 }
 
-// Steady state: a warm-up round first, as a running program would have had.
+// Steady state: a warm-up round first, as a running program would have had; then the
+// minimum, median and maximum of repeated rounds.
+void reportRounds(const char *name, int calls, const std::function<void(int)> &call)
+{
+    const Spread spread = spreadOf(microsecondsPerCallByRound(9, calls, call));
+    for (const auto &[which, value] : {std::pair{"min", spread.min}, {"median", spread.median}, {"max", spread.max}})
+        report(qPrintable(QStringLiteral("%1 (%2)").arg(QLatin1String(name), QLatin1String(which))), value, "us/call");
+}
+
 double microsecondsPerCall(int calls, const std::function<void(int)> &call)
 {
-    for (int i = 0; i < calls / 10; ++i)
-        call(i);
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < calls; ++i)
-        call(i);
-    return double(timer.nsecsElapsed()) / 1000.0 / calls;
+    return spreadOf(microsecondsPerCallByRound(1, calls, call)).median;
 }
 
 // The writer pattern of an update run: ask, then edit or add, per value.
@@ -93,14 +96,14 @@ void measure(Tdm &dm)
     const int span = 7300;
     const QDate today = QDate::currentDate();
 
-    report("GetExchangeRateByDate", microsecondsPerCall(2000, [&](int) {
+    reportRounds("GetExchangeRateByDate", 1000, [&](int) {
         const Pair &p = pairs.at(random.bounded(int(pairs.size())));
         dm.GetExchangeRateByDate(p.fromLetter, p.toLetter, today.addDays(-random.bounded(span)).startOfDay());
-    }), "us/call");
-    report("ExchangeRateAvailable", microsecondsPerCall(2000, [&](int) {
+    });
+    reportRounds("ExchangeRateAvailable", 1000, [&](int) {
         const Pair &p = pairs.at(random.bounded(int(pairs.size())));
         dm.ExchangeRateAvailable(p.to, p.from, today.addDays(-random.bounded(span)));
-    }), "us/call");
+    });
     report("GetCurrencyListByLID (whole history)", microsecondsPerCall(20, [&](int i) {
         const Pair &p = pairs.at(i % pairs.size());
         dm.GetCurrencyListByLID(p.fromLetter, p.toLetter);

@@ -1,0 +1,322 @@
+#include "StoreCreation.h"
+
+#include "EmbeddedServer.h"
+#include "SqlStatements.h"
+#include "StoreFolder.h"
+#include "TessaranError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <mysql.h>
+#include <sys/prctl.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace StoreCreation {
+
+namespace {
+
+const QString TablesOfTheStore = QStringLiteral(
+    "'tblcurrency','tblexchangerate','tblfederalfundsrate','tblinflationindex','tblminimumwage','tblvat'");
+constexpr int TableCount = 6;
+
+// What a child reports through its pipe: a verdict letter, then a text.
+//   C  the store is complete           I  it is incomplete (text: why)
+//   N  the database names no store of ours, though one contains its name
+//   E  an error (text: the server's message)   S  the server did not start
+struct ChildReport
+{
+    char verdict = 'S';
+    QString text;
+};
+
+void writeAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n <= 0)
+            return;
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+void report(int fd, char verdict, const char *text)
+{
+    writeAll(fd, &verdict, 1);
+    writeAll(fd, text, std::strlen(text));
+}
+
+MYSQL *connectEmbedded()
+{
+    MYSQL *mysql = mysql_init(nullptr);
+    if (!mysql)
+        return nullptr;
+    mysql_options(mysql, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+    mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // A failure is read from mysql_errno() by the caller.
+    mysql_real_connect(mysql, nullptr, "root", nullptr, nullptr, 0, nullptr, CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS);
+    return mysql;
+}
+
+// The child's work on the store: check it (script empty) or make it with the script.
+// Only the server's API and plain system calls: the parent may have other threads.
+void childWork(int fd, const std::vector<QByteArray> &options, const QByteArray &script)
+{
+    if (EmbeddedServer::initLibrary(options) != 0) {
+        report(fd, 'S', "");
+        return;
+    }
+    MYSQL *mysql = connectEmbedded();
+    if (!mysql || mysql_errno(mysql) != 0) {
+        report(fd, 'E', mysql ? mysql_error(mysql) : "out of memory");
+    } else if (!script.isEmpty()) {
+        // The store is made aside and durable as a whole by the clean shutdown below;
+        // a commit of each statement on its own would only slow the creation down.
+        static const char relaxed[] = "SET GLOBAL innodb_flush_log_at_trx_commit=0";
+        bool failed = mysql_real_query(mysql, relaxed, sizeof relaxed - 1) != 0;
+        int completed = 0;
+        if (!failed)
+            completed = SqlStatements::run(mysql, script, &failed);
+        if (failed) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%d:", completed);
+            writeAll(fd, "F", 1);
+            writeAll(fd, number, std::strlen(number));
+            writeAll(fd, mysql_error(mysql), std::strlen(mysql_error(mysql)));
+        } else {
+            report(fd, 'C', "");
+        }
+    } else {
+        const QByteArray question = "SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '%tessarandb%'), "
+                                    "(SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = 'tessarandb'), "
+                                    "(SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'tessarandb' AND "
+                                    "TABLE_NAME IN (" + TablesOfTheStore.toLatin1() + "))";
+        MYSQL_RES *result = nullptr;
+        if (mysql_real_query(mysql, question.constData(), question.size()) != 0
+            || !(result = mysql_store_result(mysql))) {
+            report(fd, 'E', mysql_error(mysql));
+        } else {
+            MYSQL_ROW row = mysql_fetch_row(result);
+            const int containing = row && row[0] ? std::atoi(row[0]) : 0;
+            const int exact = row && row[1] ? std::atoi(row[1]) : 0;
+            const int tables = row && row[2] ? std::atoi(row[2]) : 0;
+            mysql_free_result(result);
+            if (containing == 0)
+                report(fd, 'I', "it holds no database tessarandb");
+            else if (exact == 0)
+                report(fd, 'N', "");
+            else if (tables < TableCount)
+                report(fd, 'I', "tables of the database tessarandb are missing");
+            else
+                report(fd, 'C', "");
+        }
+    }
+    if (mysql)
+        mysql_close(mysql);
+    mysql_library_end();
+}
+
+// Runs the server once in a child process on the folder: checks the store there, or
+// makes it with the script. The embedded server starts only once per process, and the
+// program's own server must start on the result.
+ChildReport runChild(const QString &baseFolder, const QString &folder, const QByteArray &script)
+{
+    const std::vector<QByteArray> options = EmbeddedServer::options(baseFolder, folder);
+    EmbeddedServer::prepareEnvironment();
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw TessaranError(QStringLiteral("Cannot start the store's check: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        throw TessaranError(QStringLiteral("Cannot start the store's check: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        // A child outliving a killed program would go on writing the folder that the
+        // next start removes.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+        signal(SIGINT, SIG_IGN);
+        signal(SIGTERM, SIG_IGN);
+        signal(SIGHUP, SIG_IGN);
+        childWork(fds[1], options, script);
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray answer;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n > 0)
+            answer.append(buffer, n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ChildReport result;
+    if (answer.isEmpty() || !WIFEXITED(status)) {
+        result.verdict = 'S';
+        return result;
+    }
+    result.verdict = answer.at(0);
+    result.text = QString::fromUtf8(answer.mid(1));
+    return result;
+}
+
+bool removeFolder(const QString &folder)
+{
+    return !QFileInfo::exists(folder) || QDir(folder).removeRecursively();
+}
+
+void syncPath(const QString &path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+void writeMarker(const QString &dataFolder)
+{
+    QFile marker(completeMarker(dataFolder));
+    if (!marker.open(QIODevice::WriteOnly) || marker.write("complete\n") < 0 || !marker.flush())
+        throw TessaranError(QStringLiteral("Cannot mark the store in %1 as complete: %2")
+                                .arg(QDir::toNativeSeparators(dataFolder), marker.errorString()));
+    fsync(marker.handle());
+    marker.close();
+    syncPath(dataFolder);
+}
+
+QString diskSpaceNote(const QString &folder, const QString &cause)
+{
+    struct statvfs fs{};
+    const bool full = cause.contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+                      || cause.contains(QLatin1String("is full"), Qt::CaseInsensitive)
+                      || (statvfs(QFile::encodeName(folder).constData(), &fs) == 0
+                          && quint64(fs.f_bavail) * fs.f_frsize < 32ull * 1024 * 1024);
+    return full ? QStringLiteral(" The disk is full: free some space on it and start the program again.") : QString();
+}
+
+QString native(const QString &folder)
+{
+    return QDir::toNativeSeparators(folder);
+}
+
+void create(const QString &baseFolder, const QString &dataFolder, const QString &scriptPath)
+{
+    QFile scriptFile(scriptPath);
+    if (!scriptFile.open(QIODevice::ReadOnly))
+        throw TessaranError(QStringLiteral("Cannot read the database creation script %1: %2")
+                                .arg(native(scriptPath), scriptFile.errorString()));
+    const QByteArray script = scriptFile.readAll();
+    const QString aside = dataFolder + QStringLiteral(".new");
+    if (!QDir().mkpath(EmbeddedServer::fileExchangeFolder(aside)))
+        throw TessaranError(QStringLiteral("Cannot create the data folder %1%2").arg(native(aside), diskSpaceNote(dataFolder + QStringLiteral("/.."), QString())));
+    StoreFolder::makePrivate(aside);
+    const ChildReport made = runChild(baseFolder, aside, script);
+    if (made.verdict != 'C') {
+        QString cause;
+        if (made.verdict == 'F') {
+            const int colon = made.text.indexOf(QLatin1Char(':'));
+            cause = SqlStatements::failure(QString::fromUtf8(script), made.text.left(colon).toInt(), made.text.mid(colon + 1));
+        } else {
+            cause = made.text.isEmpty() ? EmbeddedServer::loggedErrors(aside, 0) : made.text;
+        }
+        if (cause.isEmpty())
+            cause = QStringLiteral("the database server stopped");
+        const QString note = diskSpaceNote(aside, cause);
+        removeFolder(aside);
+        throw TessaranError(QStringLiteral("The store could not be created in the data folder %1: %2%3")
+                                .arg(native(dataFolder), cause, note));
+    }
+    writeMarker(aside);
+    if (std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(dataFolder).constData()) != 0) {
+        const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+        removeFolder(aside);
+        throw TessaranError(QStringLiteral("The store could not be moved into the data folder %1: %2")
+                                .arg(native(dataFolder), cause));
+    }
+    syncPath(QFileInfo(dataFolder).absolutePath());
+}
+
+bool isEmptyFolder(const QString &folder)
+{
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+QString completeMarker(const QString &dataFolder)
+{
+    return QDir::cleanPath(dataFolder) + QStringLiteral("/tessaran-store.complete");
+}
+
+QString prepare(const QString &baseFolder, const QString &dataFolder, const QString &scriptPath)
+{
+    const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    QStringList notices;
+    const QString aside = data + QStringLiteral(".new");
+    if (QFileInfo::exists(aside)) {
+        if (!removeFolder(aside))
+            throw TessaranError(QStringLiteral("Cannot remove the unfinished store %1").arg(native(aside)));
+        notices << QStringLiteral("An unfinished creation of the store was found in %1; it was removed.").arg(native(aside));
+    }
+    if (QFileInfo::exists(completeMarker(data)))
+        return notices.join(QLatin1Char(' '));
+    if (QFileInfo::exists(data) && isEmptyFolder(data))
+        removeFolder(data);
+    if (QFileInfo::exists(data)) {
+        // A store without the marker: made by an earlier release, or by hand. It is
+        // checked once; a complete one gets the marker.
+        StoreFolder::requireWritable(data);
+        QDir().mkpath(EmbeddedServer::fileExchangeFolder(data));
+        StoreFolder::makePrivate(data);
+        const qint64 logged = EmbeddedServer::logSize(data);
+        const ChildReport checked = runChild(baseFolder, data, QByteArray());
+        switch (checked.verdict) {
+        case 'C':
+            writeMarker(data);
+            return notices.join(QLatin1Char(' '));
+        case 'N':
+            return notices.join(QLatin1Char(' '));
+        case 'I': {
+            const QString kept = data + QStringLiteral(".incomplete-")
+                                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            if (std::rename(QFile::encodeName(data).constData(), QFile::encodeName(kept).constData()) != 0)
+                throw TessaranError(QStringLiteral("The store in the data folder %1 is incomplete (%2) and cannot be "
+                                                   "moved aside: %3")
+                                        .arg(native(data), checked.text, QString::fromLocal8Bit(std::strerror(errno))));
+            notices << QStringLiteral("The store in the data folder %1 was incomplete (%2): it was moved to %3 and "
+                                      "is made again.")
+                           .arg(native(data), checked.text, native(kept));
+            break;
+        }
+        default: {
+            const QString cause = checked.text.isEmpty() ? EmbeddedServer::loggedErrors(data, logged) : checked.text;
+            throw TessaranError(QStringLiteral("The store in the data folder %1 cannot be opened: %2")
+                                    .arg(native(data), cause.isEmpty() ? QStringLiteral("the database server stopped") : cause));
+        }
+        }
+    }
+    create(baseFolder, data, scriptPath);
+    return notices.join(QLatin1Char(' '));
+}
+
+} // namespace StoreCreation

@@ -1,0 +1,8 @@
+#include "StoredNumber.h"
+
+#include "Currency.h"
+
+QString storedNumberText(double value)
+{
+    return Currency::fromDouble(value).toSqlText();
+}
