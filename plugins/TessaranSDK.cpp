@@ -1,11 +1,5 @@
 #include "TessaranSDK.h"
 
-bool InetConnetOpt::operator==(const InetConnetOpt &other) const
-{
-    return UseProxy == other.UseProxy && Host == other.Host && port == other.port && TypeSocks == other.TypeSocks
-           && UseAuthorization == other.UseAuthorization && User == other.User && Password == other.Password;
-}
-
 bool AddValueRec::operator==(const AddValueRec &other) const
 {
     return typedata == other.typedata && Country == other.Country && Value1 == other.Value1

@@ -39,8 +39,6 @@ struct InetConnetOpt
     bool UseAuthorization = false;
     QString User;
     QString Password;
-
-    bool operator==(const InetConnetOpt &other) const;
 };
 
 // One value a plug-in hands to the host.
