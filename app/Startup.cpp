@@ -10,6 +10,7 @@
 #include "InterfaceTable.h"
 #include "TerminationSignals.h"
 #include "TessaranError.h"
+#include "UpdateRatesCommand.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -87,6 +88,9 @@ int serve(QCoreApplication &application, StartMode mode)
 int RunTessaran(QCoreApplication &application)
 {
     const StartMode mode = StartModeFromArguments(application.arguments().mid(1));
+    // A client of the running (or activated) server: it takes no instance marker.
+    if (mode == StartMode::UpdateRates)
+        return RunUpdateRatesCommand(UpdateRatesArguments(application.arguments().mid(1)));
     if (IsAnotherInstanceRunning()) {
         report(QStringLiteral("another instance is running; this start ends"));
         return 0;
@@ -97,6 +101,7 @@ int RunTessaran(QCoreApplication &application)
         return registration(mode);
     case StartMode::Automation:
     case StartMode::Normal:
+    case StartMode::UpdateRates:
         break;
     }
     return serve(application, mode);

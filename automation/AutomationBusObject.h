@@ -5,8 +5,8 @@
 class TTessaranAutomation;
 
 // The server object on the bus at /TesaranAutomation: dispatches the calls of
-// Tessaran.ITesaranAutomation to TTessaranAutomation and introspects both
-// interfaces with their dispatch identifiers. Calls of other interfaces
+// Tessaran.ITesaranAutomation and Tessaran.Updates to TTessaranAutomation and
+// introspects the interfaces, with the dispatch identifiers of the first. Calls of other interfaces
 // (introspection, properties, peer) are left to the bus library.
 class AutomationBusObject : public QDBusVirtualObject
 {
@@ -24,6 +24,7 @@ signals:
 
 private:
     QDBusMessage answer(const QDBusMessage &call);
+    QDBusMessage updateAnswer(const QDBusMessage &call, const QDBusConnection &connection);
 
     TTessaranAutomation &m_server;
 };

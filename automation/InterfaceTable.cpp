@@ -80,6 +80,18 @@ QString interfaceXml(const QString &interfaceName)
                           QStringLiteral("Dispatch interface for TesaranAutomation Object"), in);
         for (const Member &member : members())
             xml += methodXml(member);
+    } else if (interfaceName == UpdatesInterfaceName) {
+        xml += QStringLiteral("    <method name=\"%1\">\n"
+                              "      <arg name=\"LetterCode\" type=\"s\" direction=\"in\"/>\n"
+                              "      <arg name=\"FirstDay\" type=\"s\" direction=\"in\"/>\n"
+                              "      <arg name=\"LastDay\" type=\"s\" direction=\"in\"/>\n"
+                              "      <arg name=\"Stored\" type=\"u\" direction=\"out\"/>\n"
+                              "    </method>\n"
+                              "    <signal name=\"%2\">\n"
+                              "      <arg name=\"Value\" type=\"i\"/>\n"
+                              "      <arg name=\"Count\" type=\"i\"/>\n"
+                              "    </signal>\n")
+                   .arg(UpdateExchangeRatesName, ProgressSignalName);
     } else {
         xml += annotation(QStringLiteral("Tessaran.Uuid"), QStringLiteral("{10AF9746-AC04-4769-80CC-0A42ECF9C367}"), in);
         xml += annotation(QStringLiteral("Tessaran.DocString"),
@@ -116,7 +128,7 @@ const Member *findMember(const QString &name)
 
 QStringList interfaceNames()
 {
-    return {InterfaceName, EventsInterfaceName};
+    return {InterfaceName, EventsInterfaceName, UpdatesInterfaceName};
 }
 
 QString interfacesXml()

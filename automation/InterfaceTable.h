@@ -18,6 +18,12 @@ inline const QString BusName = QStringLiteral("Tessaran.TesaranAutomation");
 inline const QString ObjectPath = QStringLiteral("/TesaranAutomation");
 inline const QString InterfaceName = QStringLiteral("Tessaran.ITesaranAutomation");
 inline const QString EventsInterfaceName = QStringLiteral("Tessaran.ITesaranAutomationEvents");
+// Unattended updates on the same object: the method UpdateExchangeRates(s LetterCode,
+// s FirstDay, s LastDay) -> (u Stored), days as yyyy-mm-dd, and the signal
+// Progress(i Value, i Count) of the running update.
+inline const QString UpdatesInterfaceName = QStringLiteral("Tessaran.Updates");
+inline const QString UpdateExchangeRatesName = QStringLiteral("UpdateExchangeRates");
+inline const QString ProgressSignalName = QStringLiteral("Progress");
 // The one error name of every failed member; the error's text is the message.
 inline const QString UnexpectedErrorName = QStringLiteral("Tessaran.Error.Unexpected");
 
@@ -42,9 +48,9 @@ struct Member
 const QList<Member> &members();
 const Member *findMember(const QString &name);
 
-// Both interfaces as <interface> elements: what the object adds to its introspection.
+// The interfaces as <interface> elements: what the object adds to its introspection.
 QString interfacesXml();
-// A complete introspection document holding one of the two interfaces.
+// A complete introspection document holding one of the interfaces.
 QString interfaceDocument(const QString &interfaceName);
 QStringList interfaceNames();
 

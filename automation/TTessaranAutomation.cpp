@@ -2,6 +2,21 @@
 
 #include "OleDate.h"
 #include "Tdm.h"
+#include "TessaranError.h"
+#include "UnattendedUpdate.h"
+
+namespace {
+
+QDate isoDay(const QString &text, const char *which)
+{
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        throw TessaranError(QStringLiteral("The %1 day \"%2\" is not a day written as yyyy-mm-dd")
+                                .arg(QLatin1String(which), text));
+    return day;
+}
+
+} // namespace
 
 TTessaranAutomation::TTessaranAutomation(Tdm &store)
     : m_store(store)
@@ -64,4 +79,13 @@ QString TTessaranAutomation::GetLetterCodeBySpecName(const QString &FieldName, c
 QString TTessaranAutomation::GetExchangeRateByDate(const QString &Param1, const QString &Param2, double Param3)
 {
     return m_store.GetExchangeRateByDate(Param1, Param2, OleDate::toDateTime(Param3));
+}
+
+unsigned TTessaranAutomation::UpdateExchangeRates(const QString &LetterCode, const QString &FirstDay,
+                                                  const QString &LastDay,
+                                                  const std::function<void(int Value, int Count)> &progress)
+{
+    const QDate first = isoDay(FirstDay, "first");
+    const QDate last = isoDay(LastDay, "last");
+    return unsigned(UnattendedUpdate::run(m_store, LetterCode, first, last, progress));
 }

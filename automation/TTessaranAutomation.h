@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Tdm;
 
 // The automation server object: every member forwards to the data module and hands
@@ -26,6 +28,12 @@ public:
     QString GetLetterCodeBySpecName(const QString &FieldName, const QString &Name);
     // Param3: an OLE date serial; its fraction (the time of day) reaches the store.
     QString GetExchangeRateByDate(const QString &Param1, const QString &Param2, double Param3);
+
+    // Unattended update: the rates of the currency with this letter code in roubles from
+    // the central bank, for the days given as yyyy-mm-dd; answers how many were stored.
+    // Every progress report of the run reaches `progress`.
+    unsigned UpdateExchangeRates(const QString &LetterCode, const QString &FirstDay, const QString &LastDay,
+                                 const std::function<void(int Value, int Count)> &progress);
 
 private:
     Tdm &m_store;

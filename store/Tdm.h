@@ -70,6 +70,8 @@ public:
     void ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
                           Currency ToNumberUnits, const QDate &DayDate, const QString &Source);
     QString GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut);
+    // The numeric code of the currency with this letter code (exact case), 0 when none.
+    int NumericCodeByLetter(const QString &LetterCode);
     QString GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate);
 
     // Refinancing rate.

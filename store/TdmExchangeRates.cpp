@@ -61,25 +61,28 @@ void Tdm::ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, 
                       exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
 }
 
+int Tdm::NumericCodeByLetter(const QString &LetterCode)
+{
+    return OneOffQuery::firstText(store(),
+                                  QStringLiteral("SELECT \tNumericCode FROM tblcurrency Where (NumericCode>0) AND "
+                                                 "(LetterCode = BINARY :code) group by LetterCode LIMIT 1"),
+                                  {{QStringLiteral("code"), LetterCode}}, QStringLiteral("NumericCode"))
+        .toInt();
+}
+
 QString Tdm::GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut)
 {
-    store();
-    const QString codeStatement = QStringLiteral(
-        "SELECT \tNumericCode FROM tblcurrency Where (NumericCode>0) AND (LetterCode = BINARY :code) "
-        "group by LetterCode LIMIT 1");
-    const QString from = OneOffQuery::firstText(store(), codeStatement, {{QStringLiteral("code"), LIDIn}},
-                                                QStringLiteral("NumericCode"));
-    const QString to = OneOffQuery::firstText(store(), codeStatement, {{QStringLiteral("code"), LIDOut}},
-                                              QStringLiteral("NumericCode"));
+    const int from = NumericCodeByLetter(LIDIn);
+    const int to = NumericCodeByLetter(LIDOut);
     // An unknown letter code has no history (rather than another pair's).
-    if (from.isEmpty() || to.isEmpty())
+    if (from == 0 || to == 0)
         return QStringLiteral(";");
 
     const auto rates = OneOffQuery::open(
         store(),
         QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
                        "where (FromCurrency=:from) and (ToCurrency=:to) ORDER BY DayDate ASC"),
-        {{QStringLiteral("from"), from.toInt()}, {QStringLiteral("to"), to.toInt()}});
+        {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}});
     if (rates->IsEmpty())
         return QStringLiteral(";");
     const Field day = rates->FieldByName(QStringLiteral("DayDate"));

@@ -22,7 +22,9 @@ ProgramCopy::ProgramCopy(const QString &builtFolder)
     const QDir built(builtFolder);
     m_valid = m_folder.isValid()
               && QFile::copy(built.filePath(QStringLiteral("tessaran")), executable())
-              && QFile::copy(built.filePath(QStringLiteral("create.sql")), m_folder.filePath(QStringLiteral("create.sql")));
+              && QFile::copy(built.filePath(QStringLiteral("create.sql")), m_folder.filePath(QStringLiteral("create.sql")))
+              && QFile::copy(built.filePath(QStringLiteral("ToISOFromCBR.ini")),
+                             m_folder.filePath(QStringLiteral("ToISOFromCBR.ini")));
 }
 
 QString ProgramCopy::executable() const
@@ -57,6 +59,16 @@ PrivateSessionBus::~PrivateSessionBus()
     // The server ends when its bus goes away; the next session may use the same data folder.
     if (server)
         waitForProcessEnd(server);
+}
+
+void PrivateSessionBus::setVariable(const QString &name, const QString &value)
+{
+    m_environment.insert(name, value);
+}
+
+QString PrivateSessionBus::configHome() const
+{
+    return m_environment.value(QStringLiteral("XDG_CONFIG_HOME"));
 }
 
 QString PrivateSessionBus::dataHome() const

@@ -10,7 +10,7 @@
 #include <memory>
 
 // An installed copy of the built program: a temporary program folder holding the
-// executable and create.sql, as an installation has them. The data folder appears
+// executable, create.sql and the bank's currency code map, as an installation has them. The data folder appears
 // there on the first start.
 class ProgramCopy
 {
@@ -46,6 +46,10 @@ public:
     QString address() const { return m_address; }
     QProcessEnvironment environment() const { return m_environment; }
     QString dataHome() const;
+    QString configHome() const;
+    // An environment variable of the session (and so of the server it activates); set
+    // before start().
+    void setVariable(const QString &name, const QString &value);
 
     // Runs the program with the session's environment and waits for it to end.
     // Answers the exit code, or -1 when it did not end normally.

@@ -12,6 +12,8 @@ class StartModeTest : public QObject
 private slots:
     void startMode_data();
     void startMode();
+    void updateRatesArguments_data();
+    void updateRatesArguments();
 };
 
 void StartModeTest::startMode_data()
@@ -29,6 +31,27 @@ void StartModeTest::startMode_data()
     QTest::newRow("no switch character") << QStringList{"RegServer"} << StartMode::Normal;
     QTest::newRow("two switch characters") << QStringList{"--embedding"} << StartMode::Normal;
     QTest::newRow("longer word") << QStringList{"/RegServers"} << StartMode::Normal;
+    QTest::newRow("update command") << QStringList{"-UpdateRates", "USD"} << StartMode::UpdateRates;
+    QTest::newRow("update command wins") << QStringList{"-Embedding", "/updaterates", "EUR"} << StartMode::UpdateRates;
+}
+
+void StartModeTest::updateRatesArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("all three") << QStringList{"-UpdateRates", "USD", "2010-03-01", "2010-03-10"}
+                               << QStringList{"USD", "2010-03-01", "2010-03-10"};
+    QTest::newRow("code only") << QStringList{"/UPDATERATES", "EUR"} << QStringList{"EUR"};
+    QTest::newRow("nothing after the switch") << QStringList{"-UpdateRates"} << QStringList{};
+    QTest::newRow("no switch") << QStringList{"USD"} << QStringList{};
+}
+
+void StartModeTest::updateRatesArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    QCOMPARE(UpdateRatesArguments(arguments), expected);
 }
 
 void StartModeTest::startMode()

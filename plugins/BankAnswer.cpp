@@ -1,0 +1,98 @@
+#include "BankAnswer.h"
+
+#include "AnswerExcerpt.h"
+#include "BankFormat.h"
+#include "TessaranError.h"
+#include "XmlBytes.h"
+
+#include <QXmlStreamReader>
+
+namespace BankAnswer {
+
+namespace {
+
+[[noreturn]] void notRates(const QString &why, const QByteArray &body)
+{
+    throw TessaranError(QStringLiteral("The bank's answer is not a list of rates (%1). It begins: %2")
+                            .arg(why, AnswerExcerpt(body)));
+}
+
+// The text of the current element, which must hold text only.
+QString elementText(QXmlStreamReader &xml)
+{
+    return xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).trimmed();
+}
+
+Record readRecord(QXmlStreamReader &xml)
+{
+    Record record;
+    record.date = xml.attributes().value(QLatin1String("Date")).toString();
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("Nominal"))
+            record.nominal = elementText(xml);
+        else if (xml.name() == QLatin1String("Value"))
+            record.value = elementText(xml);
+        else
+            xml.skipCurrentElement();
+    }
+    return record;
+}
+
+} // namespace
+
+QList<Record> records(const QByteArray &body)
+{
+    QString text;
+    try {
+        text = DecodeXmlBytes(body);
+    } catch (const TessaranError &error) {
+        notRates(error.message(), body);
+    }
+    QXmlStreamReader xml(text);
+    if (!xml.readNextStartElement()) {
+        notRates(xml.hasError() ? QStringLiteral("not XML: %1").arg(xml.errorString()) : QStringLiteral("no element"),
+                 body);
+    }
+    if (xml.name() != QLatin1String("ValCurs"))
+        notRates(QStringLiteral("its root element is <%1>").arg(xml.name()), body);
+
+    QList<Record> result;
+    QString refusal;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            result << readRecord(xml);
+        else if (token == QXmlStreamReader::Characters && !xml.isWhitespace())
+            refusal += xml.text();
+        else if (token == QXmlStreamReader::EndElement)
+            break;
+    }
+    // Anything after the root (or a broken record) makes the whole answer unreadable.
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        notRates(QStringLiteral("not XML: %1 at line %2").arg(xml.errorString()).arg(xml.lineNumber()), body);
+    if (!refusal.trimmed().isEmpty() && result.isEmpty())
+        throw TessaranError(QStringLiteral("The bank refused the request: %1").arg(refusal.simplified()));
+    return result;
+}
+
+Rate convert(const Record &record)
+{
+    const auto fail = [&](const QString &what, const QString &text) {
+        throw TessaranError(QStringLiteral("The bank's record of %1 does not convert: %2 \"%3\"")
+                                .arg(record.date.isEmpty() ? QStringLiteral("an unnamed day") : record.date, what, text));
+    };
+    const std::optional<QDate> day = BankFormat::day(record.date);
+    if (!day)
+        fail(QStringLiteral("the day"), record.date);
+    const std::optional<Currency> value = BankFormat::number(record.value);
+    if (!value)
+        fail(QStringLiteral("Value"), record.value);
+    const std::optional<Currency> nominal = BankFormat::number(record.nominal);
+    if (!nominal || nominal->units() <= 0)
+        fail(QStringLiteral("Nominal"), record.nominal);
+    return {*day, *value, *nominal};
+}
+
+} // namespace BankAnswer

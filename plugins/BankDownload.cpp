@@ -1,0 +1,134 @@
+#include "BankDownload.h"
+
+#include "AnswerExcerpt.h"
+#include "TessaranError.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <memory>
+
+namespace BankDownload {
+
+namespace {
+
+constexpr int MaxRedirects = 10;
+constexpr int CancelCheckMs = 50;
+
+class SystemProxies : public QNetworkProxyFactory
+{
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        return systemProxyForQuery(query);
+    }
+};
+
+QNetworkProxy proxyOf(const InetConnetOpt &options)
+{
+    if (!options.UseProxy)
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    const QString type = options.TypeSocks.trimmed().toUpper();
+    QNetworkProxy proxy;
+    if (type == QLatin1String("HTTP"))
+        proxy.setType(QNetworkProxy::HttpProxy);
+    else if (type == QLatin1String("SOCKS5"))
+        proxy.setType(QNetworkProxy::Socks5Proxy);
+    else
+        throw TessaranError(QStringLiteral("The proxy type \"%1\" is not supported; use HTTP or SOCKS5").arg(options.TypeSocks));
+    proxy.setHostName(options.Host);
+    proxy.setPort(quint16(options.port));
+    if (options.UseAuthorization) {
+        proxy.setUser(options.User);
+        proxy.setPassword(options.Password);
+    }
+    return proxy;
+}
+
+QNetworkRequest requestOf(const BankSettings &settings, const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Automatic);
+    request.setRawHeader("Accept", settings.accept.toUtf8());
+    request.setRawHeader("User-Agent", settings.userAgent.toUtf8());
+    return request;
+}
+
+enum class End { Finished, TimedOut, Cancelled };
+
+} // namespace
+
+QByteArray get(const Connection &connection, const QString &pathAndQuery, const std::function<bool()> &cancelled)
+{
+    const BankSettings &settings = connection.settings;
+    QString base = settings.address;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QUrl url(base + pathAndQuery, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        throw TessaranError(QStringLiteral("The bank's address \"%1\" is not an http or https address").arg(settings.address));
+
+    QNetworkAccessManager manager;
+    if (connection.options)
+        manager.setProxy(proxyOf(*connection.options));
+    else
+        manager.setProxyFactory(new SystemProxies);
+    // Cookies allowed: a traffic filter in front of the bank may set one on a redirect.
+    const std::unique_ptr<QNetworkReply> reply(manager.get(requestOf(settings, url)));
+
+    QEventLoop loop;
+    End end = End::Finished;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        end = End::TimedOut;
+        loop.quit();
+    });
+    QTimer cancelCheck;
+    QObject::connect(&cancelCheck, &QTimer::timeout, &loop, [&] {
+        if (cancelled && cancelled()) {
+            end = End::Cancelled;
+            loop.quit();
+        }
+    });
+    deadline.start(settings.timeout);
+    cancelCheck.start(CancelCheckMs);
+    if (!reply->isFinished())
+        loop.exec();
+    if (end != End::Finished) {
+        reply->abort();
+        if (end == End::Cancelled)
+            throw TessaranError(QStringLiteral("The download from the bank was cancelled"));
+        throw TessaranError(QStringLiteral("The bank did not answer within %1 s (%2)")
+                                .arg(double(settings.timeout.count()) / 1000.0)
+                                .arg(url.toDisplayString()));
+    }
+
+    const QByteArray body = reply->readAll();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() == QNetworkReply::TooManyRedirectsError || reply->error() == QNetworkReply::InsecureRedirectError)
+        throw TessaranError(QStringLiteral("The bank's address redirects in a loop or to an unsafe address (%1): %2")
+                                .arg(reply->url().toDisplayString(), reply->errorString()));
+    if (status.isValid() && status.toInt() != 200) {
+        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        throw TessaranError(QStringLiteral("The bank answered HTTP %1%2 for %3. It begins: %4")
+                                .arg(status.toInt())
+                                .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason)
+                                .arg(reply->url().toDisplayString(), AnswerExcerpt(body)));
+    }
+    if (reply->error() != QNetworkReply::NoError)
+        throw TessaranError(QStringLiteral("The bank could not be reached at %1: %2")
+                                .arg(url.toDisplayString(), reply->errorString()));
+    return body;
+}
+
+} // namespace BankDownload

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TessaranSDK.h"
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// The settings of the bank's download, values of the program's settings key (see
+// settingsKeyPath()); a missing value reads as its default, a value of another type fails
+// with the registry's message.
+//
+//   CBRAddress    string   the bank's web server             https://www.cbr.ru
+//   CBRUserAgent  string   the request's User-Agent header   Mozilla/3.0 (compatible; Indy Library)
+//   CBRAccept     string   the request's Accept header       text/html, */*
+//   CBRTimeout    integer  seconds a download may take       30
+//
+// The environment variable TESSARAN_CBR_ADDRESS, when set, replaces CBRAddress for the
+// process.
+struct BankSettings
+{
+    QString address = QStringLiteral("https://www.cbr.ru");
+    QString userAgent = QStringLiteral("Mozilla/3.0 (compatible; Indy Library)");
+    QString accept = QStringLiteral("text/html, */*");
+    std::chrono::milliseconds timeout{30000};
+
+    static BankSettings load();
+};
+
+// The proxy the user stored, values of the same key:
+//
+//   ProxyUse            integer  1: go through the proxy, 0: connect directly
+//   ProxyHost           string
+//   ProxyPort           integer
+//   ProxyType           string   "HTTP" or "SOCKS5"
+//   ProxyAuthorization  integer  1: the proxy needs ProxyUser and ProxyPassword
+//   ProxyUser           string
+//   ProxyPassword       string
+//
+// Nothing when ProxyUse is not stored: the system's proxy configuration applies.
+std::optional<InetConnetOpt> StoredConnectOptions();

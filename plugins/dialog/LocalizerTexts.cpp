@@ -1,0 +1,9 @@
+#include "LocalizerTexts.h"
+
+#include "Localizer.h"
+
+LocalizedTexts LocalizerTexts(TQZDLocalizer &localizer)
+{
+    return {[&localizer](const QString &key, bool upperCaseFirst) { return localizer.GetValueEx(key, upperCaseFirst); },
+            [&localizer](const QString &key) { return localizer.GetValueEx2(key); }};
+}

@@ -1,0 +1,92 @@
+#include "TUpdateOptFrm.h"
+
+#include "LocalizationKeys.h"
+#include "Localizer.h"
+#include "UpdatePicture.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+TUpdateOptFrm::Answer &nextAnswer()
+{
+    static TUpdateOptFrm::Answer answer;
+    return answer;
+}
+
+template <typename Widget>
+Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+TUpdateOptFrm::TUpdateOptFrm(QWidget *parent)
+    : QDialog(parent),
+      Image1(named(new QLabel(this), "Image1")),
+      cxLabel1(named(new QLabel(QStringLiteral("С"), this), "cxLabel1")),
+      cxDateEdit1(named(new QDateEdit(this), "cxDateEdit1")),
+      cxLabel2(named(new QLabel(QStringLiteral("По"), this), "cxLabel2")),
+      cxDateEdit2(named(new QDateEdit(this), "cxDateEdit2")),
+      Bevel1(named(new QFrame(this), "Bevel1")),
+      cxButton2(named(new QPushButton(QStringLiteral("Обновить"), this), "cxButton2")),
+      cxButton1(named(new QPushButton(QStringLiteral("Отмена"), this), "cxButton1"))
+{
+    setObjectName(QStringLiteral("UpdateOptFrm"));
+    setWindowTitle(QStringLiteral("Обновление валюты с сайта ЦБ РФ"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+    setFixedSize(288, 144);
+
+    Image1->setGeometry(8, 8, 89, 89);
+    Image1->setPixmap(UpdatePicture());
+    cxLabel1->setGeometry(108, 20, 24, 21);
+    cxDateEdit1->setGeometry(136, 20, 140, 21);
+    cxLabel2->setGeometry(108, 52, 24, 21);
+    cxDateEdit2->setGeometry(136, 52, 140, 21);
+    for (QDateEdit *edit : {cxDateEdit1, cxDateEdit2})
+        edit->setCalendarPopup(true);
+    cxLabel1->setBuddy(cxDateEdit1);
+    cxLabel2->setBuddy(cxDateEdit2);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(8, 104, 272, 2);
+    cxButton2->setGeometry(124, 112, 75, 25);
+    cxButton1->setGeometry(205, 112, 75, 25);
+    cxButton2->setDefault(true);
+    setTabOrder(cxDateEdit1, cxDateEdit2);
+    setTabOrder(cxDateEdit2, cxButton2);
+    setTabOrder(cxButton2, cxButton1);
+    connect(cxButton2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cxButton1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TUpdateOptFrm::Localize(TQZDLocalizer &localizer)
+{
+    setWindowTitle(localizer.GetValueEx(QLatin1String(LocalizationKeys::String_title_upgrade_database), true));
+    cxLabel1->setText(localizer.GetValueEx(QLatin1String(LocalizationKeys::String_CD_IDS_34), true));
+    cxLabel2->setText(localizer.GetValueEx(QLatin1String(LocalizationKeys::String_CD_IDS_33), true));
+    cxButton1->setText(localizer.GetValueEx(QLatin1String(LocalizationKeys::Button_Cancel), true));
+    cxButton2->setText(localizer.GetValueEx(QLatin1String(LocalizationKeys::String_Refresh), true));
+}
+
+int TUpdateOptFrm::runModal()
+{
+    if (Answer answer = std::exchange(nextAnswer(), Answer())) {
+        setResult(Rejected);
+        answer(*this);
+        return result();
+    }
+    return exec();
+}
+
+void TUpdateOptFrm::answerNext(Answer answer)
+{
+    nextAnswer() = std::move(answer);
+}

@@ -1,0 +1,104 @@
+#include "BankServer.h"
+
+#include <QFile>
+#include <QTcpSocket>
+
+BankServer::Response BankServer::Response::ok(const QByteArray &body, const QByteArray &contentType)
+{
+    Response response;
+    response.headers = {{"Content-Type", contentType}};
+    response.body = body;
+    return response;
+}
+
+BankServer::Response BankServer::Response::answer(int code, const QByteArray &reason, const QByteArray &body)
+{
+    Response response;
+    response.status = code;
+    response.reason = reason;
+    response.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    response.body = body;
+    return response;
+}
+
+BankServer::Response BankServer::Response::redirect(const QByteArray &location)
+{
+    Response response = answer(302, "Found");
+    response.headers << qMakePair(QByteArray("Location"), location);
+    return response;
+}
+
+BankServer::Response BankServer::Response::silent()
+{
+    Response response;
+    response.hold = true;
+    return response;
+}
+
+BankServer::BankServer(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                m_pending.remove(socket);
+                socket->deleteLater();
+            });
+        }
+    });
+}
+
+bool BankServer::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost);
+}
+
+QString BankServer::address() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+void BankServer::serve(const Response &response)
+{
+    m_handler = [response](const Request &) { return response; };
+}
+
+QByteArray BankServer::sample(const QString &name)
+{
+    QFile file(qEnvironmentVariable("TESSARAN_SOURCE_DIR") + QStringLiteral("/tests/plugins/samples/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Cannot read the sample %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+void BankServer::read(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_pending[socket];
+    buffer += socket->readAll();
+    // Requests of the bank download are GETs without a body: one ends with the blank line.
+    for (qsizetype end = buffer.indexOf("\r\n\r\n"); end >= 0; end = buffer.indexOf("\r\n\r\n")) {
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        buffer.remove(0, end + 4);
+        Request request;
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.target = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        }
+        m_requests << request;
+        emit requestReceived(request);
+        const Response response = m_handler ? m_handler(request) : Response::answer(404, "Not Found");
+        if (response.hold)
+            continue;
+        QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
+        for (const auto &header : response.headers)
+            answer += header.first + ": " + header.second + "\r\n";
+        answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n" + response.body;
+        socket->write(answer);
+    }
+}

@@ -1,0 +1,504 @@
+// A run of the bank plug-in end to end inside the process: the real store in a
+// temporary folder, the host callback, and a local HTTP server serving the bank's saved
+// answers. Run under Russian, American and German regional settings (see CMakeLists).
+#include "BankServer.h"
+#include "CBRCodeMap.h"
+#include "Query.h"
+#include "Registry.h"
+#include "StoreFixture.h"
+#include "TCBRUpdatePlug.h"
+#include "TDefaultOutIntf.h"
+#include "TessaranError.h"
+#include "TessaranSettings.h"
+
+#include <QtTest>
+
+namespace {
+
+using Calls = QList<QPair<int, int>>;
+
+class TestFront : public iUpdateFront
+{
+public:
+    std::optional<DayRange> answer;
+    std::optional<DayRange> offered;
+    QStringList told;
+
+    std::optional<DayRange> AskDays(const DayRange &days) override
+    {
+        offered = days;
+        return answer;
+    }
+    void Tell(const QString &text) override { told << text; }
+};
+
+// The saved answer with its last record cut off.
+QByteArray withoutLastRecord(QByteArray answer)
+{
+    const qsizetype last = answer.lastIndexOf("<Record");
+    const qsizetype end = answer.indexOf("</Record>", last) + int(qstrlen("</Record>"));
+    return answer.remove(last, end - last);
+}
+
+const QByteArray threeRecords = withoutLastRecord(BankServer::sample(QStringLiteral("dynamic_2.xml")));
+
+} // namespace
+
+class CBRUpdateTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    std::unique_ptr<StoreFixture> m_store;
+    BankServer m_bank;
+    std::shared_ptr<TestFront> m_front;
+    std::shared_ptr<TDefaultOutIntf> m_host;
+    std::unique_ptr<TCBRUpdatePlug> m_plug;
+    Calls m_progress;
+    QString m_error;
+
+    Tdm &dm() { return m_store->dm(); }
+
+    RegistryKey settingsKey() { return RegistryKey::currentUser(settingsKeyPath(), RegistryOpen::CreateIfMissing); }
+
+    // One run of the currency with this numeric code from the rouble, over the days.
+    bool run(int toCurrency, const QDate &first = QDate(2010, 3, 1), const QDate &last = QDate(2010, 3, 10),
+             int fromCurrency = 643)
+    {
+        m_front->answer = DayRange{first, last};
+        CostomOptinsAndParam options;
+        options.Country = QStringLiteral("Russia");
+        options.CurrencyDeciminal = fromCurrency;
+        options.ToCurrencyDeciminal = toCurrency;
+        m_plug->SetCustomOptoins(options);
+        m_progress.clear();
+        m_error.clear();
+        try {
+            return m_plug->Execute();
+        } catch (const TessaranError &error) {
+            m_error = error.message();
+            return false;
+        }
+    }
+
+    // "day|from|to|fromUnits|toUnits|source" per stored rate, by day.
+    QStringList rates()
+    {
+        Query q(dm().MyEmbCon, QStringLiteral("SELECT * FROM tblexchangerate ORDER BY DayDate, ToCurrency"));
+        q.Open();
+        QStringList result;
+        for (q.First(); !q.Eof(); q.Next()) {
+            result << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                          .arg(q.FieldByName(QStringLiteral("DayDate")).AsDate().toString(Qt::ISODate))
+                          .arg(q.FieldByName(QStringLiteral("FromCurrency")).AsInteger())
+                          .arg(q.FieldByName(QStringLiteral("ToCurrency")).AsInteger())
+                          .arg(q.FieldByName(QStringLiteral("FromNumberUnits")).AsCurrency().toSqlText(),
+                               q.FieldByName(QStringLiteral("ToNumberUnits")).AsCurrency().toSqlText(),
+                               q.FieldByName(QStringLiteral("Source")).AsString());
+        }
+        return result;
+    }
+
+    QStringList ids()
+    {
+        Query q(dm().MyEmbCon, QStringLiteral("SELECT id FROM tblexchangerate ORDER BY DayDate"));
+        q.Open();
+        QStringList result;
+        for (q.First(); !q.Eof(); q.Next())
+            result << q.FieldByName(QStringLiteral("id")).AsString();
+        return result;
+    }
+
+    void writeMap(const QByteArray &text)
+    {
+        QFile map(CBRCodeMap::filePath());
+        QVERIFY(map.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        map.write(text);
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void requestCarriesThePathAndHeaders();
+    void headersComeFromTheSettings();
+    void mapEntries_data();
+    void mapEntries();
+    void nominal100IsStoredAsTheBankGivesIt();
+    void emptyRangeCompletesWithNothingStored();
+    void progressAfterEveryValueThenTheEnd();
+    void secondRunOverwritesTheSameRows();
+    void redirectIsFollowed();
+    void failedAnswersStoreNothing_data();
+    void failedAnswersStoreNothing();
+    void silentServerHitsTheTimeOut();
+    void recordThatDoesNotConvertKeepsTheEarlierOnes();
+    void cancelHalfwayKeepsWhatWasStored();
+    void cancelWhileDownloading();
+    void refusedBeforeAnyRequest_data();
+    void refusedBeforeAnyRequest();
+    void dialogOffersTheLastTenDays();
+    void httpProxyWithUserAndPassword();
+    void callbackStoresOnlyExchangeRates();
+};
+
+void CBRUpdateTest::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.filePath(QStringLiteral("config")).toUtf8());
+    qunsetenv("TESSARAN_CBR_ADDRESS");
+    m_store = std::make_unique<StoreFixture>();
+    m_store->loadCountries({{QStringLiteral("Russia"), QStringLiteral("RUB"), 643},
+                            {QStringLiteral("United States"), QStringLiteral("USD"), 840},
+                            {QStringLiteral("Japan"), QStringLiteral("JPY"), 392},
+                            {QStringLiteral("China"), QStringLiteral("CNY"), 156}});
+    QVERIFY(m_bank.listen());
+}
+
+void CBRUpdateTest::init()
+{
+    const QString shipped = qEnvironmentVariable("TESSARAN_PROGRAM_DIR") + QStringLiteral("/ToISOFromCBR.ini");
+    QFile::remove(CBRCodeMap::filePath());
+    QVERIFY(QFile::copy(shipped, CBRCodeMap::filePath()));
+    RegistryKey key = settingsKey();
+    key.writeString(QStringLiteral("CBRAddress"), m_bank.address());
+    for (const char *name : {"CBRUserAgent", "CBRAccept", "CBRTimeout"})
+        key.deleteValue(QLatin1String(name));
+    dm().MyEmbCon->execute(QStringLiteral("DELETE FROM tblexchangerate"));
+
+    m_front = std::make_shared<TestFront>();
+    m_host = std::make_shared<TDefaultOutIntf>(dm());
+    connect(m_host.get(), &TDefaultOutIntf::progressChanged, this,
+            [this](int value, int count) { m_progress << qMakePair(value, count); });
+    m_plug = std::make_unique<TCBRUpdatePlug>(m_front);
+    m_plug->Initialize();
+    m_plug->SetCalBackIntf(m_host);
+    // The tests' server is local; no proxy of the machine may stand between.
+    m_plug->SetConnectOptoins(InetConnetOpt());
+    m_bank.clearRequests();
+    m_bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_5.xml"))));
+}
+
+void CBRUpdateTest::cleanup()
+{
+    m_plug.reset();
+    m_host.reset();
+}
+
+void CBRUpdateTest::requestCarriesThePathAndHeaders()
+{
+    QVERIFY2(run(840), qPrintable(m_error));
+    QCOMPARE(m_bank.requests().size(), 1);
+    const BankServer::Request &request = m_bank.requests().first();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.target, QByteArray("/scripts/XML_dynamic.asp?date_req1=01/03/2010&date_req2=10/03/2010&VAL_NM_RQ=R01235"));
+    QCOMPARE(request.headers.value("user-agent"), QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
+    QCOMPARE(request.headers.value("accept"), QByteArray("text/html, */*"));
+}
+
+void CBRUpdateTest::headersComeFromTheSettings()
+{
+    RegistryKey key = settingsKey();
+    key.writeString(QStringLiteral("CBRUserAgent"), QStringLiteral("curl/7.77.0"));
+    key.writeString(QStringLiteral("CBRAccept"), QStringLiteral("application/xml"));
+    // A trailing separator of the address is not doubled.
+    key.writeString(QStringLiteral("CBRAddress"), m_bank.address() + u'/');
+    QVERIFY2(run(840), qPrintable(m_error));
+    const BankServer::Request &request = m_bank.requests().first();
+    QVERIFY(request.target.startsWith("/scripts/XML_dynamic.asp?"));
+    QCOMPARE(request.headers.value("user-agent"), QByteArray("curl/7.77.0"));
+    QCOMPARE(request.headers.value("accept"), QByteArray("application/xml"));
+
+    // The environment replaces the stored address for the process.
+    key.writeString(QStringLiteral("CBRAddress"), QStringLiteral("http://127.0.0.1:1"));
+    qputenv("TESSARAN_CBR_ADDRESS", m_bank.address().toUtf8());
+    const bool done = run(840);
+    qunsetenv("TESSARAN_CBR_ADDRESS");
+    QVERIFY2(done, qPrintable(m_error));
+}
+
+void CBRUpdateTest::mapEntries_data()
+{
+    QTest::addColumn<QByteArray>("map");
+    QTest::addColumn<int>("currency");
+    QTest::addColumn<QString>("expectedCode"); // empty: unsupported, no request
+
+    QTest::newRow("code without leading zeros") << QByteArray("[Currency]\r\n36=R01010\r\n") << 36 << "R01010";
+    QTest::newRow("leading zeros do not match") << QByteArray("[Currency]\r\n036=R01010\r\n") << 36 << "";
+    QTest::newRow("spaces and control characters stripped")
+        << QByteArray("[Currency]\n840= \t R01235\x01 \n") << 840 << "R01235";
+    QTest::newRow("000 is unsupported") << QByteArray("[currency]\n840=000\n") << 840 << "";
+    QTest::newRow("empty value is sent empty") << QByteArray("[Currency]\n840=\n") << 840 << "&VAL_NM_RQ=";
+    QTest::newRow("no section") << QByteArray("840=R01235\n") << 840 << "";
+}
+
+void CBRUpdateTest::mapEntries()
+{
+    QFETCH(QByteArray, map);
+    QFETCH(int, currency);
+    QFETCH(QString, expectedCode);
+    writeMap(map);
+    const bool done = run(currency);
+    if (expectedCode.isEmpty()) {
+        QVERIFY(!done);
+        QVERIFY(m_error.isEmpty());
+        QCOMPARE(m_front->told, QStringList{QStringLiteral("Данная валюта не подерживается")});
+        QVERIFY(!m_front->offered);
+        QVERIFY(m_bank.requests().isEmpty());
+        return;
+    }
+    QVERIFY2(done, qPrintable(m_error));
+    QVERIFY(QString::fromLatin1(m_bank.requests().first().target).endsWith(
+        expectedCode.startsWith(u'&') ? expectedCode : QStringLiteral("&VAL_NM_RQ=") + expectedCode));
+}
+
+void CBRUpdateTest::nominal100IsStoredAsTheBankGivesIt()
+{
+    m_bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_6.xml"))));
+    QVERIFY2(run(392, QDate(2018, 9, 1), QDate(2018, 9, 4)), qPrintable(m_error));
+    QVERIFY(m_bank.requests().first().target.endsWith("date_req1=01/09/2018&date_req2=04/09/2018&VAL_NM_RQ=R01820"));
+    QCOMPARE(rates(), (QStringList{"2018-09-01|643|392|61.4704|100.0000|internet",
+                                   "2018-09-04|643|392|61.0172|100.0000|internet"}));
+    QCOMPARE(dm().GetExchangeRateByDate(QStringLiteral("RUB"), QStringLiteral("JPY"), QDate(2018, 9, 1).startOfDay()),
+             QStringLiteral("C:") + Currency::fromUnits(6147).toFixed4Text());
+}
+
+void CBRUpdateTest::emptyRangeCompletesWithNothingStored()
+{
+    m_bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_7_empty.xml"))));
+    QVERIFY2(run(840), qPrintable(m_error));
+    QCOMPARE(rates(), QStringList());
+    QCOMPARE(m_progress, (Calls{{0, 0}}));
+    QCOMPARE(m_plug->LastStored(), 0);
+}
+
+void CBRUpdateTest::progressAfterEveryValueThenTheEnd()
+{
+    m_bank.serve(BankServer::Response::ok(threeRecords));
+    QVERIFY2(run(156), qPrintable(m_error));
+    QCOMPARE(m_progress, (Calls{{0, 3}, {1, 3}, {2, 3}, {0, 0}}));
+    QCOMPARE(rates(), (QStringList{"2021-08-28|643|156|11.4177|1.0000|internet", "2021-08-31|643|156|11.3780|1.0000|internet",
+                                   "2021-09-01|643|156|11.3367|1.0000|internet"}));
+    QCOMPARE(m_plug->LastStored(), 3);
+}
+
+void CBRUpdateTest::secondRunOverwritesTheSameRows()
+{
+    QVERIFY2(run(840), qPrintable(m_error));
+    const QStringList first = ids();
+    QCOMPARE(first.size(), 2);
+    dm().MyEmbCon->execute(QStringLiteral("UPDATE tblexchangerate SET Source='manual'"));
+    QByteArray changed = BankServer::sample(QStringLiteral("dynamic_5.xml"));
+    changed.replace("<Value>", "<Value>1");
+    m_bank.serve(BankServer::Response::ok(changed));
+    QVERIFY2(run(840), qPrintable(m_error));
+    QCOMPARE(ids(), first);
+    const QStringList stored = rates();
+    QCOMPARE(stored.size(), 2);
+    for (const QString &rate : stored) {
+        QVERIFY2(rate.contains(QStringLiteral("|643|840|1")), qPrintable(rate));
+        QVERIFY(rate.endsWith(QStringLiteral("|internet")));
+    }
+}
+
+void CBRUpdateTest::redirectIsFollowed()
+{
+    m_bank.setHandler([](const BankServer::Request &request) {
+        if (request.target.startsWith("/scripts/"))
+            return BankServer::Response::redirect("/moved" + request.target);
+        return BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_5.xml")));
+    });
+    QVERIFY2(run(840), qPrintable(m_error));
+    // (Qt may send a request twice when it reuses a connection; every one is the same GET.)
+    QVERIFY(m_bank.requests().last().target.startsWith("/moved/scripts/XML_dynamic.asp?date_req1=01/03/2010"));
+    QCOMPARE(rates().size(), 2);
+}
+
+void CBRUpdateTest::failedAnswersStoreNothing_data()
+{
+    QTest::addColumn<BankServer::Response>("response");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("HTML page of a traffic filter")
+        << BankServer::Response::ok("<!DOCTYPE html><html><head><title>DDoS-Guard</title></head><body><h1>Checking your "
+                                    "browser before accessing www.cbr.ru</h1></body></html>",
+                                    "text/html")
+        << QStringList{"not a list of rates", "Checking your browser before accessing www.cbr.ru"};
+    QTest::newRow("error answer")
+        << BankServer::Response::ok("<?xml version=\"1.0\" encoding=\"utf-8\" ?><ValCurs>Error in parameters</ValCurs>",
+                                    "text/xml; charset=utf-8")
+        << QStringList{"The bank refused the request: Error in parameters"};
+    QTest::newRow("HTTP 500")
+        << BankServer::Response::answer(500, "Internal Server Error", "<html><body>Runtime Error</body></html>")
+        << QStringList{"HTTP 500 Internal Server Error", "\"Runtime Error\""};
+    QTest::newRow("HTTP 403") << BankServer::Response::answer(403, "Forbidden", "Access denied")
+                              << QStringList{"HTTP 403 Forbidden", "\"Access denied\""};
+    QTest::newRow("redirect loop") << BankServer::Response::redirect("/scripts/XML_dynamic.asp")
+                                   << QStringList{"redirects in a loop"};
+}
+
+void CBRUpdateTest::failedAnswersStoreNothing()
+{
+    QFETCH(BankServer::Response, response);
+    QFETCH(QStringList, expected);
+    m_bank.serve(response);
+    QVERIFY(!run(840));
+    for (const QString &part : expected)
+        QVERIFY2(m_error.contains(part), qPrintable(m_error));
+    QCOMPARE(rates(), QStringList());
+    // The run ends as every run does: the progress bar goes away.
+    QCOMPARE(m_progress, (Calls{{0, 0}}));
+}
+
+void CBRUpdateTest::silentServerHitsTheTimeOut()
+{
+    settingsKey().writeInteger(QStringLiteral("CBRTimeout"), 1);
+    m_bank.serve(BankServer::Response::silent());
+    QVERIFY(!run(840));
+    QVERIFY2(m_error.contains(QStringLiteral("did not answer within 1 s")), qPrintable(m_error));
+    QCOMPARE(rates(), QStringList());
+}
+
+void CBRUpdateTest::recordThatDoesNotConvertKeepsTheEarlierOnes()
+{
+    QByteArray answer = threeRecords;
+    answer.replace("<Value>11,3367</Value>", "<Value>11.3367</Value>");
+    m_bank.serve(BankServer::Response::ok(answer));
+    QVERIFY(!run(156));
+    QVERIFY2(m_error.contains(QStringLiteral("record of 01.09.2021 does not convert: Value \"11.3367\"")), qPrintable(m_error));
+    QVERIFY2(m_error.contains(QStringLiteral("2 rates were stored")), qPrintable(m_error));
+    QCOMPARE(rates().size(), 2);
+    QCOMPARE(m_progress, (Calls{{0, 3}, {1, 3}, {0, 0}}));
+}
+
+void CBRUpdateTest::cancelHalfwayKeepsWhatWasStored()
+{
+    m_bank.serve(BankServer::Response::ok(threeRecords));
+    const auto cancel = connect(m_host.get(), &TDefaultOutIntf::progressChanged, m_host.get(), [this](int value, int count) {
+        if (value == 0 && count == 3)
+            m_host->Cancel();
+    });
+    QVERIFY(!run(156));
+    disconnect(cancel);
+    QVERIFY2(m_error.contains(QStringLiteral("cancelled after 1 of 3 rates; 1 rate was stored")), qPrintable(m_error));
+    QCOMPARE(rates().size(), 1);
+    QCOMPARE(m_progress, (Calls{{0, 3}, {0, 0}}));
+    QVERIFY(!m_host->Cancelled());
+
+    // The next run is not cancelled by the last one's request.
+    QVERIFY2(run(156), qPrintable(m_error));
+    QCOMPARE(rates().size(), 3);
+}
+
+void CBRUpdateTest::cancelWhileDownloading()
+{
+    bool busyShown = false;
+    connect(m_host.get(), &TDefaultOutIntf::fetching, this, [&busyShown] { busyShown = true; });
+    m_bank.serve(BankServer::Response::silent());
+    const auto cancel = connect(&m_bank, &BankServer::requestReceived, m_host.get(), &TDefaultOutIntf::Cancel);
+    QVERIFY(!run(840));
+    disconnect(cancel);
+    QVERIFY(busyShown);
+    QVERIFY2(m_error.contains(QStringLiteral("cancelled")), qPrintable(m_error));
+    QCOMPARE(rates(), QStringList());
+    QCOMPARE(m_progress, (Calls{{0, 0}}));
+}
+
+void CBRUpdateTest::refusedBeforeAnyRequest_data()
+{
+    QTest::addColumn<int>("fromCurrency");
+    QTest::addColumn<int>("toCurrency");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("first day after the last") << 643 << 840 << QDate(2010, 3, 10) << QDate(2010, 3, 1)
+                                              << "The first day (10.03.2010) is after the last day (01.03.2010)";
+    QTest::newRow("country without the rouble") << 840 << 392 << QDate(2010, 3, 1) << QDate(2010, 3, 10)
+                                                << "prices in Russian roubles (643). Russia has the currency 840";
+    QTest::newRow("currency the bank does not publish") << 643 << 999 << QDate(2010, 3, 1) << QDate(2010, 3, 10)
+                                                        << "Данная валюта не подерживается";
+}
+
+void CBRUpdateTest::refusedBeforeAnyRequest()
+{
+    QFETCH(int, fromCurrency);
+    QFETCH(int, toCurrency);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, told);
+    QVERIFY(!run(toCurrency, first, last, fromCurrency));
+    QVERIFY2(m_error.isEmpty(), qPrintable(m_error));
+    QCOMPARE(m_front->told.size(), 1);
+    QVERIFY2(m_front->told.first().contains(told), qPrintable(m_front->told.first()));
+    QVERIFY(m_bank.requests().isEmpty());
+    QCOMPARE(m_progress, Calls());
+}
+
+void CBRUpdateTest::dialogOffersTheLastTenDays()
+{
+    m_front->answer.reset();
+    CostomOptinsAndParam options;
+    options.CurrencyDeciminal = 643;
+    options.ToCurrencyDeciminal = 840;
+    m_plug->SetCustomOptoins(options);
+    QVERIFY(!m_plug->Execute());
+    QVERIFY(m_front->offered);
+    QCOMPARE(m_front->offered->last, QDate::currentDate());
+    QCOMPARE(m_front->offered->first, QDate::currentDate().addDays(-10));
+    QVERIFY(m_bank.requests().isEmpty());
+    QCOMPARE(m_progress, Calls());
+}
+
+void CBRUpdateTest::httpProxyWithUserAndPassword()
+{
+    // The server plays the proxy: it asks for credentials, then answers for the bank.
+    m_bank.setHandler([](const BankServer::Request &request) {
+        if (request.headers.value("proxy-authorization") != "Basic " + QByteArray("clerk:s3cret").toBase64()) {
+            BankServer::Response challenge = BankServer::Response::answer(407, "Proxy Authentication Required");
+            challenge.headers << qMakePair(QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"proxy\""));
+            return challenge;
+        }
+        return BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_5.xml")));
+    });
+    settingsKey().writeString(QStringLiteral("CBRAddress"), QStringLiteral("http://bank.invalid"));
+    InetConnetOpt proxy;
+    proxy.UseProxy = true;
+    proxy.TypeSocks = QStringLiteral("HTTP");
+    proxy.Host = QStringLiteral("127.0.0.1");
+    proxy.port = m_bank.port();
+    proxy.UseAuthorization = true;
+    proxy.User = QStringLiteral("clerk");
+    proxy.Password = QStringLiteral("s3cret");
+    m_plug->SetConnectOptoins(proxy);
+    QVERIFY2(run(840), qPrintable(m_error));
+    QVERIFY(m_bank.requests().last().target.startsWith("http://bank.invalid/scripts/XML_dynamic.asp?date_req1=01/03/2010"));
+    QCOMPARE(rates().size(), 2);
+
+    proxy.TypeSocks = QStringLiteral("SOCKS4");
+    m_plug->SetConnectOptoins(proxy);
+    QVERIFY(!run(840));
+    QVERIFY2(m_error.contains(QStringLiteral("\"SOCKS4\" is not supported")), qPrintable(m_error));
+}
+
+void CBRUpdateTest::callbackStoresOnlyExchangeRates()
+{
+    AddValueRec value;
+    value.typedata = 2;
+    value.Country = QStringLiteral("Russia");
+    value.Value1 = Currency::fromUnits(10000);
+    value.Value2 = Currency::fromUnits(10000);
+    value.par1 = 643;
+    value.par2 = 840;
+    value.Date = QDate(2010, 3, 1);
+    value.Description = QStringLiteral("Описание");
+    m_host->AddValue(value);
+    m_host->Progress(0, 0);
+    QCOMPARE(rates(), QStringList());
+    QCOMPARE(m_host->GetValue(value), value);
+    QCOMPARE(m_host->GetLocValueEx(QStringLiteral("String.Refresh")), QStringLiteral("Untranslated"));
+}
+
+QTEST_GUILESS_MAIN(CBRUpdateTest)
+#include "tst_CBRUpdate.moc"
