@@ -77,9 +77,18 @@ void TMainFrm::setShown(bool shown)
     activateWindow();
 }
 
+void TMainFrm::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        emit shownChanged(false);
+}
+
 void TMainFrm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        emit shownChanged(true);
     if (m_firstShow) {
         if (const QScreen *screen = this->screen())
             move(screen->availableGeometry().center() - frameGeometry().center() + pos());

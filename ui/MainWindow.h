@@ -138,6 +138,8 @@ public:
 signals:
     // A normal start's window has closed, its settings saved: the program ends.
     void closed();
+    // The window came on screen or left it.
+    void shownChanged(bool shown);
 
 public slots:
     // Selectors and data kinds.
@@ -197,6 +199,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
