@@ -88,7 +88,7 @@ void TMainFrm::createLayout()
     cxImageComboBox1 = named(new QComboBox(Panel1), "cxImageComboBox1");
     cxImageComboBox1->setMinimumWidth(198);
     cxImageComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cxImageComboBox1->setMinimumContentsLength(16);
+    cxImageComboBox1->setMinimumContentsLength(12);
     panel1Layout->addWidget(cxLabel8);
     panel1Layout->addWidget(cxImageComboBox1);
     panel1Layout->addStretch(1);
@@ -99,6 +99,8 @@ void TMainFrm::createLayout()
     cxRadioButton1 = named(new QRadioButton(QStringLiteral("Курс валюты"), cxGroupBox1), "cxRadioButton1");
     cxLookupComboBox1 = named(new LookupComboBox(cxGroupBox1), "cxLookupComboBox1");
     cxLookupComboBox1->setMinimumWidth(169);
+    cxLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cxLookupComboBox1->setMinimumContentsLength(12);
     cxRadioButton2 = named(new QRadioButton(QStringLiteral("МРОТ"), cxGroupBox1), "cxRadioButton2");
     cxRadioButton3 = named(new QRadioButton(QStringLiteral("Ставка рефинансирования"), cxGroupBox1), "cxRadioButton3");
     cxRadioButton4 = named(new QRadioButton(QStringLiteral("Индекс инфляции"), cxGroupBox1), "cxRadioButton4");
