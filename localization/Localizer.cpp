@@ -8,12 +8,10 @@
 #include <TessaranError.h>
 
 #include <QBuffer>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -299,19 +297,10 @@ QString TQZDLocalizer::GetLangByIndex(int value) const
     return m_listLanguage.at(value).FileName;
 }
 
-void TQZDLocalizer::ReloadImageComboBox(QComboBox *combobox)
+QString TQZDLocalizer::LanguageDescription(int index)
 {
-    // Filling is not a choice of the user: the selector's change handler stays quiet
-    // and no language is selected until the caller sets one.
-    const QSignalBlocker quiet(combobox);
-    combobox->clear();
-    if (m_imageList)
-        combobox->setIconSize(m_imageList->imageSize());
-    for (const TLangItem &item : std::as_const(m_listLanguage)) {
-        const QIcon flag = m_imageList ? m_imageList->icon(item.ImageIndex) : QIcon();
-        combobox->addItem(flag, expandMask(LangMask(), item), item.FileName);
-    }
-    combobox->setCurrentIndex(-1);
+    checkIndex(index);
+    return expandMask(LangMask(), m_listLanguage.at(index));
 }
 
 bool TQZDLocalizer::LaunchGen()

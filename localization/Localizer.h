@@ -12,8 +12,6 @@
 
 #include <memory>
 
-class QComboBox;
-
 // One language found in the language folder.
 struct TLangItem
 {
@@ -110,9 +108,9 @@ public:
     QString GetCurrentLangFile() const { return m_currentFilePath; }
     QString GetDefaultLangFile() const { return m_defaultFilePath; }
 
-    // Fills a language selector: item data = FileName, icon = flag, text = LangMask
-    // expanded.
-    void ReloadImageComboBox(QComboBox *combobox);
+    // A language's text in a selector: LangMask with "%lngNameLat%", then "%lngName%",
+    // then "%lngNameShrt%" replaced by its names. Positions as for GetItem.
+    QString LanguageDescription(int index);
 
     // Runs the generator tool "QZDLocalizer" from the registered folder
     // ("LocalizerAppPath") on the requested-keys log and waits until it ends.

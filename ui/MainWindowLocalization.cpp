@@ -4,6 +4,7 @@
 
 #include "GridModel.h"
 #include "ImageList.h"
+#include "LanguageSelector.h"
 #include "Localizer.h"
 #include "Query.h"
 #include "Tdm.h"
@@ -29,7 +30,7 @@ void TMainFrm::createLocalizer()
     QZDLocalizer1->setLangMask(QStringLiteral("%lngNameLat% (%lngName%) [%lngNameShrt%]"));
     connect(QZDLocalizer1, &TQZDLocalizer::OnSetLanguage, this,
             [this] { guarded([this] { QZDLocalizer1SetLanguage(); }); });
-    QZDLocalizer1->ReloadImageComboBox(cxBarEditItem1);
+    ReloadImageComboBox(*QZDLocalizer1, cxBarEditItem1);
 }
 
 void TMainFrm::addCaptionPass(std::function<void()> pass)

@@ -6,7 +6,6 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include <unistd.h>
 
 namespace LanguageFixtures {
 
@@ -84,11 +83,6 @@ QStringList readLog(const QString &path)
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-bool permissionsApply()
-{
-    return geteuid() != 0;
 }
 
 } // namespace LanguageFixtures

@@ -27,7 +27,4 @@ QColor centreColour(const QIcon &icon);
 // A log file's lines (UTF-8, CR LF); empty when it does not exist.
 QStringList readLog(const QString &path);
 
-// Whether permissions stop this process from writing (they do not for root).
-bool permissionsApply();
-
 } // namespace LanguageFixtures

@@ -1,11 +1,11 @@
 #include "LanguageFixtures.h"
+#include "Unprivileged.h"
 
 #include <Localizer.h>
 #include <ProgramFolder.h>
 #include <Registry.h>
 #include <TessaranError.h>
 
-#include <QComboBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,8 +112,7 @@ private slots:
     void unlistedLanguageFiresWithEmptyIcon();
     void sameLanguageTwiceFiresTwiceAndRereads();
     void defaultLanguageFiresNothing();
-    void selectorIsFilledQuietly();
-    void selectorDescriptionFollowsTheMask();
+    void languageDescriptionFollowsTheMask();
     void developmentFolderComesFromTheRegistry();
     void unwritableLogFolderDropsTheLine();
     void readOnlyProgramFolderLogsToTheUserFolder();
@@ -282,9 +281,6 @@ void TestLocalizer::missingFolderGivesAnEmptyList()
     localizer.setMode(TQZDLocalizer::wtWorkMode);
     localizer.setFolderWorkMode(QStringLiteral(".\\nowhere\\"));
     QCOMPARE(localizer.Count(), 0);
-    QComboBox selector;
-    localizer.ReloadImageComboBox(&selector);
-    QCOMPARE(selector.count(), 0);
 }
 
 void TestLocalizer::languageItems_data()
@@ -481,41 +477,14 @@ void TestLocalizer::defaultLanguageFiresNothing()
     QCOMPARE(localizer->GetValueEx(QStringLiteral("String.Editing"), true), QStringLiteral("Default editing"));
 }
 
-void TestLocalizer::selectorIsFilledQuietly()
-{
-    writeLanguage(QStringLiteral("Current"),
-                  QString(currentText).replace(QStringLiteral("[main]\n"),
-                                               QStringLiteral("[main]\nFlag=%1\n").arg(flagHex(Qt::red))));
-    const auto localizer = workModeLocalizer(false);
-    ImageList flags;
-    localizer->setFlagsList(&flags);
-
-    QComboBox selector;
-    selector.addItem(QStringLiteral("stale"));
-    QSignalSpy changes(&selector, &QComboBox::currentIndexChanged);
-    localizer->ReloadImageComboBox(&selector);
-
-    QCOMPARE(changes.count(), 0);
-    QCOMPARE(selector.currentIndex(), -1);
-    QCOMPARE(selector.count(), 2);
-    QCOMPARE(selector.itemData(0).toString(), QStringLiteral("Current"));
-    QCOMPARE(selector.itemText(0), QStringLiteral("Current (Текущий) [CU]"));
-    QCOMPARE(centreColour(selector.itemIcon(0)), QColor(Qt::red));
-    QCOMPARE(selector.itemData(1).toString(), QStringLiteral("Default"));
-    QCOMPARE(selector.itemText(1), QStringLiteral("Default (Основной) [DE]"));
-    // No flag: image index 0, the first flag of the list.
-    QCOMPARE(centreColour(selector.itemIcon(1)), QColor(Qt::red));
-    QCOMPARE(selector.iconSize(), QSize(16, 16));
-}
-
-void TestLocalizer::selectorDescriptionFollowsTheMask()
+void TestLocalizer::languageDescriptionFollowsTheMask()
 {
     const auto localizer = workModeLocalizer(false);
+    QCOMPARE(localizer->LanguageDescription(0), QStringLiteral("Current (Текущий) [CU]"));
+    QCOMPARE(localizer->LanguageDescription(1), QStringLiteral("Default (Основной) [DE]"));
     localizer->setLangMask(QStringLiteral("%lngNameShrt%-%lngNameShrt%: %lngName% / %LNGNAME%"));
-    QComboBox selector;
-    localizer->ReloadImageComboBox(&selector);
-    QCOMPARE(selector.itemText(0), QStringLiteral("CU-CU: Текущий / %LNGNAME%"));
-    QVERIFY(selector.itemIcon(0).isNull());  // no flag image list
+    QCOMPARE(localizer->LanguageDescription(0), QStringLiteral("CU-CU: Текущий / %LNGNAME%"));
+    QVERIFY_THROWS_EXCEPTION(TessaranError, localizer->LanguageDescription(2));
 }
 
 void TestLocalizer::developmentFolderComesFromTheRegistry()
@@ -556,16 +525,20 @@ void TestLocalizer::unwritableLogFolderDropsTheLine()
 
 void TestLocalizer::readOnlyProgramFolderLogsToTheUserFolder()
 {
-    if (!permissionsApply())
-        QSKIP("Permissions do not stop this user from writing.");
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(langs(), readOnly));
     QVERIFY(QFile::setPermissions(programFolder(), readOnly));
 
-    const auto localizer = workModeLocalizer();
-    QCOMPARE(localizer->GetValueEx(QStringLiteral("String.Missing"), true), QStringLiteral("Untranslated"));
-    localizer->setMode(TQZDLocalizer::wtDevelopment);
-    QCOMPARE(localizer->GetValueEx(QStringLiteral("String.Editing"), true), QStringLiteral("Редактирование"));
+    QString missing;
+    QString editing;
+    runUnprivileged([&] {
+        const auto localizer = workModeLocalizer();
+        missing = localizer->GetValueEx(QStringLiteral("String.Missing"), true);
+        localizer->setMode(TQZDLocalizer::wtDevelopment);
+        editing = localizer->GetValueEx(QStringLiteral("String.Editing"), true);
+    });
+    QCOMPARE(missing, QStringLiteral("Untranslated"));
+    QCOMPARE(editing, QStringLiteral("Редактирование"));
 
     const QString userLangs = m_user->filePath(QStringLiteral("data/Tessaran/langs"));
     QCOMPARE(readLog(userLangs + QStringLiteral("/Untranslated.CFG")),
@@ -574,7 +547,7 @@ void TestLocalizer::readOnlyProgramFolderLogsToTheUserFolder()
     QVERIFY(!QFile::exists(untranslatedLog()));
 
     // A new localizer starts the requested-keys log afresh there too.
-    TQZDLocalizer next;
+    runUnprivileged([] { TQZDLocalizer next; });
     QVERIFY(!QFile::exists(userLangs + QStringLiteral("/lang.CFG")));
 }
 

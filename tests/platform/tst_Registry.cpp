@@ -1,5 +1,6 @@
 #include "Registry.h"
 #include "TessaranError.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <limits>
 #include <memory>
 #include <sys/resource.h>
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(RegistryValue)
 Q_DECLARE_METATYPE(std::optional<RegistryValue>)
@@ -395,8 +395,6 @@ void TestRegistry::failedWriteKeepsTheOldFile()
 
 void TestRegistry::readOnlyFolderFailsClearly()
 {
-    if (geteuid() == 0)
-        QSKIP("the superuser may write into a read-only folder");
     RegistryKey key = RegistryKey::currentUser(settingsKey, RegistryOpen::CreateIfMissing);
     key.writeString(QStringLiteral("Country"), QStringLiteral("Russia"));
     const QString folder = m_config + QStringLiteral("/Tessaran");
@@ -404,7 +402,9 @@ void TestRegistry::readOnlyFolderFailsClearly()
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
 
-    const QString message = failure([&] { key.writeString(QStringLiteral("Country"), QStringLiteral("France")); });
+    const QString message = failure([&] {
+        runUnprivileged([&] { key.writeString(QStringLiteral("Country"), QStringLiteral("France")); });
+    });
 
     QVERIFY2(message.startsWith(QStringLiteral("Failed to set data for 'Country': cannot lock the registry file")),
              qPrintable(message));

@@ -1,6 +1,7 @@
 #include "Registry.h"
 #include "TessaranError.h"
 #include "TessaranSettings.h"
+#include "Unprivileged.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -9,7 +10,6 @@
 
 #include <limits>
 #include <memory>
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(TessaranSettings)
 Q_DECLARE_METATYPE(std::optional<RegistryValue>)
@@ -202,14 +202,14 @@ void TestSettings::loadOfAStoredValue()
 
 void TestSettings::loadNeverWritesWhenTheKeyExists()
 {
-    if (geteuid() == 0)
-        QSKIP("the superuser may write into a read-only folder");
     SaveSettings(TessaranSettings{QStringLiteral("France"), 3, 978, QStringLiteral("English"), QString()});
     const QString folder = m_config->filePath(QStringLiteral("Tessaran"));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     const auto restore = qScopeGuard([&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
 
-    QCOMPARE(LoadSettings().Country, QStringLiteral("France"));
+    TessaranSettings loaded;
+    runUnprivileged([&] { loaded = LoadSettings(); });
+    QCOMPARE(loaded.Country, QStringLiteral("France"));
 }
 
 void TestSettings::saveIntoAnUnwritableFolderFailsClearly()

@@ -39,4 +39,4 @@ void StartModeTest::startMode()
 }
 
 QTEST_APPLESS_MAIN(StartModeTest)
-#include "tst_start_mode.moc"
+#include "tst_StartMode.moc"
