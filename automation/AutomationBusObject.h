@@ -5,9 +5,10 @@
 class TTessaranAutomation;
 
 // The server object on the bus at /TesaranAutomation: dispatches the calls of
-// Tessaran.ITesaranAutomation and Tessaran.Updates to TTessaranAutomation and
-// introspects the interfaces, with the dispatch identifiers of the first. Calls of other interfaces
-// (introspection, properties, peer) are left to the bus library.
+// Tessaran.ITesaranAutomation and Tessaran.Updates, and the property calls (Visible,
+// Devmode) made through org.freedesktop.DBus.Properties, to TTessaranAutomation, and
+// introspects its interfaces with the dispatch identifiers. Calls of other interfaces
+// (introspection, peer) are left to the bus library.
 class AutomationBusObject : public QDBusVirtualObject
 {
     Q_OBJECT
@@ -25,6 +26,10 @@ signals:
 private:
     QDBusMessage answer(const QDBusMessage &call);
     QDBusMessage updateAnswer(const QDBusMessage &call, const QDBusConnection &connection);
+    // Answers a property call, or sends its answer later (a setter with a prompt);
+    // false when the call is not about this object's interface.
+    bool handleProperties(const QDBusMessage &call, const QDBusConnection &connection);
+    QDBusMessage setProperty(const QDBusMessage &call);
 
     TTessaranAutomation &m_server;
 };

@@ -1,11 +1,16 @@
 // The program's start modes and the lifetime of its automation server: registration
 // with the session bus and its removal, one server reused by successive clients, its
-// end after the last client has left, and a second start that ends at once.
+// end after the last client has left, the window of a normal and of an automation
+// start, the hand-off of a second start, and a server without a display.
+#include "HandOff.h"
+#include "InstanceMarker.h"
+#include "InterfaceTable.h"
+#include "MessageBox.h"
 #include "PrivateSessionBus.h"
 #include "ServerRegistration.h"
-#include "InterfaceTable.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusVariant>
 #include <QtTest>
 
 namespace {
@@ -35,6 +40,20 @@ void useDataHome(const PrivateSessionBus &bus)
     qputenv("XDG_DATA_HOME", bus.dataHome().toLocal8Bit());
 }
 
+bool propertyValue(QDBusConnection &client, const QString &name)
+{
+    const QDBusMessage reply = PrivateSessionBus::getProperty(client, name);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        qFatal("Reading %s failed: %s", qPrintable(name), qPrintable(reply.errorMessage()));
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+}
+
+void removeDisplay(PrivateSessionBus &session)
+{
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        session.removeEnvironment(QLatin1String(name));
+}
+
 } // namespace
 
 class AppLifetimeTest : public QObject
@@ -47,8 +66,11 @@ private slots:
     void registrationAndRemoval();
     void successiveClientsReuseOneServer();
     void serverEndsAfterTheLastClientLeaves();
-    void secondStartEndsAtOnce();
-    void normalStartServesLikeAnAutomationStart();
+    void secondStartHandsOver();
+    void normalStartShowsTheWindow();
+    void automationStartKeepsTheWindowHidden();
+    void handOffWithoutAnInstanceFails();
+    void withoutDisplay();
 
 private:
     std::unique_ptr<ProgramCopy> m_program;
@@ -85,6 +107,13 @@ void AppLifetimeTest::registrationAndRemoval()
     QVERIFY2(service.contains(QStringLiteral("Exec='%1' -Embedding\n").arg(m_program->executable())), qPrintable(service));
     const QString library = readAll(ServerRegistration::interfaceFilePath(InterfaceTable::InterfaceName));
     QVERIFY(library.contains("<annotation name=\"Tessaran.DispId\" value=\"213\"/>"));
+    for (const auto &[property, dispId] : {std::pair{"Visible", "202"}, std::pair{"Devmode", "212"}})
+        QVERIFY2(library.contains(QStringLiteral("<property name=\"%1\" type=\"b\" access=\"readwrite\">\n"
+                                                 "      <annotation name=\"Tessaran.DispId\" value=\"%2\"/>")
+                                      .arg(property, dispId)),
+                 property);
+    QVERIFY(library.indexOf("\"Visible\"") < library.indexOf("\"GetCurrencyList\""));
+    QVERIFY(library.indexOf("\"Devmode\"") < library.indexOf("\"GetExchangeRateByDate\""));
     QVERIFY(QFile::exists(ServerRegistration::interfaceFilePath(InterfaceTable::EventsInterfaceName)));
     QVERIFY2(!QFile::exists(m_program->dataFolder()), "registration must not open the store");
 
@@ -134,7 +163,7 @@ void AppLifetimeTest::serverEndsAfterTheLastClientLeaves()
     QCOMPARE(session.serverProcess(), 0);
 }
 
-void AppLifetimeTest::secondStartEndsAtOnce()
+void AppLifetimeTest::secondStartHandsOver()
 {
     PrivateSessionBus session(*m_program, 60000);
     QVERIFY2(session.start(), qPrintable(session.errorString()));
@@ -143,23 +172,28 @@ void AppLifetimeTest::secondStartEndsAtOnce()
     QCOMPARE(PrivateSessionBus::call(client, "GetCurrencyList").type(), QDBusMessage::ReplyMessage);
     const qint64 server = session.serverProcess();
     QVERIFY(server > 0);
+    QVERIFY(!propertyValue(client, "Visible"));
 
-    // Another installed copy in the same login session: it finds the marker and ends
-    // without creating a data folder, and without registering itself.
+    // Another installed copy in the same login session, whatever its switches: it shows
+    // the running instance's window and ends, without creating a data folder and
+    // without registering itself.
     const ProgramCopy other;
     QVERIFY(other.isValid());
     QVERIFY(QFile::remove(ServerRegistration::serviceFilePath()));
     const QStringList modes{"-Embedding", "/Automation", "/RegServer", ""};
-    for (const QString &mode : modes)
+    for (const QString &mode : modes) {
+        QCOMPARE(PrivateSessionBus::setProperty(client, "Visible", false).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!propertyValue(client, "Visible"));
         QCOMPARE(session.runProgram(other.executable(), mode.isEmpty() ? QStringList{} : QStringList{mode}), 0);
+        QVERIFY2(propertyValue(client, "Visible"), qPrintable(mode));
+    }
     QVERIFY(!QFile::exists(other.dataFolder()));
     QVERIFY(!QFile::exists(ServerRegistration::serviceFilePath()));
     QCOMPARE(session.serverProcess(), server);
-    QCOMPARE(PrivateSessionBus::call(client, "GetCurrencyList").type(), QDBusMessage::ReplyMessage);
     session.disconnectClient(client);
 }
 
-void AppLifetimeTest::normalStartServesLikeAnAutomationStart()
+void AppLifetimeTest::normalStartShowsTheWindow()
 {
     PrivateSessionBus session(*m_program, 200);
     QVERIFY2(session.start(), qPrintable(session.errorString()));
@@ -171,12 +205,97 @@ void AppLifetimeTest::normalStartServesLikeAnAutomationStart()
     QTRY_VERIFY_WITH_TIMEOUT(session.serverProcess() == program.processId(), 60000);
 
     QDBusConnection client = session.connectClient();
+    QVERIFY(propertyValue(client, "Visible"));
     const QDBusMessage reply = PrivateSessionBus::call(client, "GetCurrencyListByField", {"LetterCode"});
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    // The user ends a normal start, not its clients.
     session.disconnectClient(client);
+    QVERIFY(!program.waitForFinished(1000));
+    program.kill();
     QVERIFY(program.waitForFinished(60000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+}
+
+void AppLifetimeTest::automationStartKeepsTheWindowHidden()
+{
+    PrivateSessionBus session(*m_program, 200);
+    QVERIFY2(session.start(), qPrintable(session.errorString()));
+    QDBusConnection client = session.connectClient();
+    QVERIFY(!propertyValue(client, "Visible"));
+    QVERIFY(!propertyValue(client, "Devmode"));
+    const qint64 server = session.serverProcess();
+    QCOMPARE(PrivateSessionBus::setProperty(client, "Visible", true).type(), QDBusMessage::ReplyMessage);
+    QVERIFY(propertyValue(client, "Visible"));
+    // A property of another type is refused.
+    QDBusMessage wrongType = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                                                            "org.freedesktop.DBus.Properties", "Set");
+    wrongType << InterfaceTable::InterfaceName << "Visible" << QVariant::fromValue(QDBusVariant(QString("yes")));
+    QCOMPARE(client.call(wrongType).type(), QDBusMessage::ErrorMessage);
+
+    // While the window is on screen the server stays after its last client has left.
+    session.disconnectClient(client);
+    QTest::qWait(1000);
+    QVERIFY(PrivateSessionBus::processRunning(server));
+    QDBusConnection second = session.connectClient();
+    QCOMPARE(PrivateSessionBus::setProperty(second, "Visible", false).type(), QDBusMessage::ReplyMessage);
+    session.disconnectClient(second);
+    QVERIFY(PrivateSessionBus::waitForProcessEnd(server));
+}
+
+void AppLifetimeTest::handOffWithoutAnInstanceFails()
+{
+    PrivateSessionBus session(*m_program, 200);
+    QVERIFY2(session.start(), qPrintable(session.errorString()));
+    useDataHome(session);
+    QVERIFY(QFile::remove(ServerRegistration::serviceFilePath()));
+    // In process, with a display: the error goes into a message box.
+    QDBusConnection client = session.connectClient();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    QCOMPARE(HandOff(client, true), 1);
+    QVERIFY2(MessageBox::lastText().contains("did not show its window"), qPrintable(MessageBox::lastText()));
+    session.disconnectClient(client);
+
+    // The real program: the marker is held (by this test), nobody answers on the bus.
+    qputenv("XDG_RUNTIME_DIR", session.environment().value("XDG_RUNTIME_DIR").toLocal8Bit());
+    QVERIFY(!IsAnotherInstanceRunning());
+    removeDisplay(session);
+    const ProgramCopy other;
+    QProcess program;
+    program.setProcessEnvironment(session.environment());
+    program.start(other.executable(), QStringList{});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(program.readAllStandardError().contains("did not show its window"), "the reason goes to stderr");
+    QVERIFY(!QFile::exists(other.dataFolder()));
+}
+
+void AppLifetimeTest::withoutDisplay()
+{
+    PrivateSessionBus session(*m_program, 200);
+    removeDisplay(session);
+    QVERIFY2(session.start(), qPrintable(session.errorString()));
+    // The bus activates the server without a display: it serves without a window.
+    QDBusConnection client = session.connectClient();
+    QCOMPARE(PrivateSessionBus::call(client, "GetCurrencyList").type(), QDBusMessage::ReplyMessage);
+    QVERIFY(!propertyValue(client, "Visible"));
+    const QDBusMessage shown = PrivateSessionBus::setProperty(client, "Visible", true);
+    QCOMPARE(shown.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(shown.errorName(), InterfaceTable::UnexpectedErrorName);
+    QVERIFY2(shown.errorMessage().contains("without a display"), qPrintable(shown.errorMessage()));
+    QCOMPARE(PrivateSessionBus::setProperty(client, "Devmode", true).type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(PrivateSessionBus::setProperty(client, "Visible", false).type(), QDBusMessage::ReplyMessage);
+    session.disconnectClient(client);
+
+    // A normal start without a display says why and ends.
+    const ProgramCopy other;
+    QProcessEnvironment environment = session.environment();
+    environment.insert("XDG_RUNTIME_DIR", environment.value("XDG_RUNTIME_DIR") + "-other");
+    QVERIFY(QDir().mkpath(environment.value("XDG_RUNTIME_DIR")));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(other.executable(), QStringList{});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("there is no display"));
 }
 
 QTEST_GUILESS_MAIN(AppLifetimeTest)

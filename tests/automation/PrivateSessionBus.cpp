@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -132,6 +133,24 @@ QDBusMessage PrivateSessionBus::call(QDBusConnection &client, const QString &mem
     QDBusMessage message = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
                                                           InterfaceTable::InterfaceName, member);
     message.setArguments(arguments);
+    return client.call(message, QDBus::Block, CallTimeoutMs);
+}
+
+QDBusMessage PrivateSessionBus::getProperty(QDBusConnection &client, const QString &name)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+    message << InterfaceTable::InterfaceName << name;
+    return client.call(message, QDBus::Block, CallTimeoutMs);
+}
+
+QDBusMessage PrivateSessionBus::setProperty(QDBusConnection &client, const QString &name, bool value)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Set"));
+    message << InterfaceTable::InterfaceName << name << QVariant::fromValue(QDBusVariant(value));
     return client.call(message, QDBus::Block, CallTimeoutMs);
 }
 

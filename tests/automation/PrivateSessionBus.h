@@ -39,6 +39,9 @@ public:
     PrivateSessionBus(const ProgramCopy &program, int graceMilliseconds);
     ~PrivateSessionBus();
 
+    // Leaves a variable out of the session's environment (before start()).
+    void removeEnvironment(const QString &name) { m_environment.remove(name); }
+
     // Registers the program and starts the daemon; on failure errorString() says why.
     bool start();
     QString errorString() const { return m_error; }
@@ -61,6 +64,10 @@ public:
 
     // A call of a member of the automation interface; the reply (or error) message.
     static QDBusMessage call(QDBusConnection &client, const QString &member, const QVariantList &arguments = {});
+
+    // Reads or writes a property of the automation interface (Visible, Devmode).
+    static QDBusMessage getProperty(QDBusConnection &client, const QString &name);
+    static QDBusMessage setProperty(QDBusConnection &client, const QString &name, bool value);
 
     // The process that owns the bus name of the server, 0 when none does.
     qint64 serverProcess();

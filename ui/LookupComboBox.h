@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QComboBox>
+#include <QVariant>
+
+class QTableView;
+class QueryTableModel;
+
+// A lookup combo box: its value is a key (one column of the list's model), shown as
+// the row holding that key; the drop-down is a table of chosen columns. The value
+// stays when the list is reread, also when the new list lacks it (the box then shows
+// nothing), as a lookup keeps its key rather than a row.
+class LookupComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit LookupComboBox(QWidget *parent = nullptr);
+
+    // The list, its key field, the field shown in the box and the drop-down's fields
+    // with their widths (other fields are hidden there). Fields are found by name
+    // whenever the list is reread.
+    void setList(QueryTableModel *model, const QString &keyField, const QString &displayField,
+                 const QList<QPair<QString, int>> &columns);
+
+    QVariant editValue() const { return m_value; }
+    // Sets the key; emits editValueChanged when it differs.
+    void setEditValue(const QVariant &value);
+
+signals:
+    void editValueChanged();
+
+private:
+    void showValue();
+    void chosen(int row);
+
+    void layOut();
+
+    QTableView *m_popup;
+    QueryTableModel *m_list = nullptr;
+    QString m_keyField;
+    QString m_displayField;
+    QList<QPair<QString, int>> m_columns;
+    int m_keyColumn = -1;
+    QVariant m_value;
+};
