@@ -44,31 +44,32 @@ bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBus
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
-    if (message.interface() == propertiesInterface)
-        return handleProperties(message, connection);
-    const QString interfaceName = message.interface();
-    if (interfaceName == InterfaceTable::UpdatesInterfaceName
-        || (interfaceName.isEmpty() && message.member() == InterfaceTable::UpdateExchangeRatesName)) {
-        const QDBusMessage reply = updateAnswer(message, connection);
-        if (message.isReplyRequired())
-            QDBusConnection(connection).send(reply);
-        return true;
-    }
-    const bool ours = interfaceName == InterfaceTable::InterfaceName;
-    // A call without an interface name is matched by the member name alone.
-    if (!ours && !(interfaceName.isEmpty() && InterfaceTable::findMember(message.member())))
-        return false;
     // Nothing may escape into the event loop, which would end the server: a failure
     // that even the error reply cannot carry (memory exhausted) is logged.
     try {
-        const QDBusMessage reply = answer(message);
-        if (message.isReplyRequired())
-            QDBusConnection(connection).send(reply);
+        return dispatch(message, connection);
     } catch (const std::exception &error) {
         qCritical("Tessaran: the call %s could not be answered: %s", qPrintable(message.member()), error.what());
     } catch (...) {
         qCritical("Tessaran: the call %s could not be answered", qPrintable(message.member()));
     }
+    return true;
+}
+
+bool AutomationBusObject::dispatch(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    if (message.interface() == propertiesInterface)
+        return handleProperties(message, connection);
+    const QString interfaceName = message.interface();
+    const bool update = interfaceName == InterfaceTable::UpdatesInterfaceName
+        || (interfaceName.isEmpty() && message.member() == InterfaceTable::UpdateExchangeRatesName);
+    // A call without an interface name is matched by the member name alone.
+    if (!update && interfaceName != InterfaceTable::InterfaceName
+        && !(interfaceName.isEmpty() && InterfaceTable::findMember(message.member())))
+        return false;
+    const QDBusMessage reply = update ? updateAnswer(message, connection) : answer(message);
+    if (message.isReplyRequired())
+        QDBusConnection(connection).send(reply);
     return true;
 }
 

@@ -24,6 +24,7 @@ signals:
     void clientCalled(const QString &client);
 
 private:
+    bool dispatch(const QDBusMessage &message, const QDBusConnection &connection);
     QDBusMessage answer(const QDBusMessage &call);
     QDBusMessage updateAnswer(const QDBusMessage &call, const QDBusConnection &connection);
     // Answers a property call, or sends its answer later (a setter with a prompt);
