@@ -2,19 +2,24 @@
 
 #include "AutomationBusObject.h"
 #include "ClientTracker.h"
+#include "HandOff.h"
 #include "InstanceMarker.h"
+#include "InterfaceTable.h"
+#include "MainWindow.h"
+#include "MessageBox.h"
 #include "ServerRegistration.h"
 #include "StartMode.h"
 #include "TTessaranAutomation.h"
 #include "Tdm.h"
-#include "InterfaceTable.h"
 #include "TessaranError.h"
+#include "WindowAutomation.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -37,23 +42,50 @@ int registration(StartMode mode)
     }
 }
 
-// Serves the automation object until the last client has left (or the bus is gone).
-int serve(QCoreApplication &application, StartMode mode)
+// An error of the start-up: on stderr, and in a message box when there is a window.
+void reportError(const QString &text, TMainFrm *window)
 {
-    if (mode == StartMode::Normal)
-        report(QStringLiteral("the main window is not available yet; serving automation clients on the "
-                              "session bus as with -Automation"));
+    report(text);
+    if (window)
+        MessageBox::critical(window, window->windowTitle(), text);
+}
+
+// Runs the program: the main window (when there is a display) and the automation
+// server. A normal start ends when the user closes the window; an automation start
+// when the last client has left and the window is off screen; both when the bus goes.
+int serve(QCoreApplication &application, StartMode mode, bool display)
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         report(QStringLiteral("cannot reach the session bus: %1").arg(bus.lastError().message()));
         return 1;
     }
+    const bool automation = mode == StartMode::Automation;
+    // The window comes first, before the data module: its creation touches no query.
+    std::unique_ptr<TMainFrm> window;
+    if (display) {
+        // Prompts and dialogs closing must not end an automation start.
+        QApplication::setQuitOnLastWindowClosed(false);
+        window = std::make_unique<TMainFrm>();
+        window->setAutomationStart(automation);
+    }
     Tdm dm;
     TTessaranAutomation server(dm);
+    std::unique_ptr<WindowAutomation> windowAutomation;
+    if (window) {
+        windowAutomation = std::make_unique<WindowAutomation>(*window);
+        server.setWindow(windowAutomation.get());
+    }
     AutomationBusObject object(server);
     ClientTracker tracker(bus, ClientTracker::configuredGracePeriod());
     QObject::connect(&object, &AutomationBusObject::clientCalled, &tracker, &ClientTracker::clientCalled);
-    QObject::connect(&tracker, &ClientTracker::released, &application, &QCoreApplication::quit);
+    if (automation) {
+        QObject::connect(&tracker, &ClientTracker::released, &application, &QCoreApplication::quit);
+        if (window)
+            QObject::connect(window.get(), &TMainFrm::shownChanged, &tracker, &ClientTracker::setHeld);
+    } else {
+        QObject::connect(window.get(), &TMainFrm::closed, &application, &QCoreApplication::quit);
+    }
     // Without its bus connection nobody can reach the server or release it.
     bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
                 QStringLiteral("Disconnected"), &application, SLOT(quit()));
@@ -66,32 +98,55 @@ int serve(QCoreApplication &application, StartMode mode)
         return 1;
     }
     // Calls that arrive meanwhile wait until the store is open. A store that fails to
-    // open is reported and the server goes on: its members then fail with the error.
+    // open is reported and the program goes on: its members then fail with the error.
     try {
         dm.DataModuleCreate();
     } catch (const TessaranError &error) {
-        report(error.message());
+        reportError(error.message(), window.get());
     }
-    tracker.start();
+    if (window) {
+        window->setDataModule(&dm);
+        try {
+            window->settings() = LoadSettings();
+        } catch (const TessaranError &error) {
+            // Unreadable settings do not keep the user from the program: the defaults serve.
+            reportError(error.message(), window.get());
+            window->settings() = TessaranSettings::defaults();
+        }
+        try {
+            window->ReloadCountryImageCombo();
+        } catch (const TessaranError &error) {
+            reportError(error.message(), window.get());
+        }
+        if (!automation)
+            window->show();
+    }
+    if (automation)
+        tracker.start();
     return application.exec();
 }
 
 } // namespace
 
-int RunTessaran(QCoreApplication &application)
+int RunTessaran(QCoreApplication &application, bool display)
 {
     const StartMode mode = StartModeFromArguments(application.arguments().mid(1));
-    if (IsAnotherInstanceRunning()) {
-        report(QStringLiteral("another instance is running; this start ends"));
-        return 0;
-    }
+    if (IsAnotherInstanceRunning())
+        return HandOff(QDBusConnection::sessionBus(), display);
     switch (mode) {
     case StartMode::Register:
     case StartMode::Unregister:
         return registration(mode);
     case StartMode::Automation:
+        break;
     case StartMode::Normal:
+        if (!display) {
+            report(QStringLiteral("cannot show the main window: there is no display (neither DISPLAY nor "
+                                  "WAYLAND_DISPLAY is set). Start with -Automation to serve automation clients "
+                                  "without a window."));
+            return 1;
+        }
         break;
     }
-    return serve(application, mode);
+    return serve(application, mode, display);
 }

@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusVariant>
+#include <QTimer>
 
 #include <exception>
 
@@ -20,10 +22,30 @@ QString AutomationBusObject::introspect(const QString &) const
     return InterfaceTable::interfacesXml();
 }
 
+namespace {
+
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// Runs a member; an error it raises becomes the failed call's message.
+QDBusMessage guardedReply(const QDBusMessage &call, const std::function<QDBusMessage()> &run)
+{
+    try {
+        return run();
+    } catch (const TessaranError &error) {
+        return call.createErrorReply(InterfaceTable::UnexpectedErrorName, error.message());
+    } catch (const std::exception &error) {
+        return call.createErrorReply(InterfaceTable::UnexpectedErrorName, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+} // namespace
+
 bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
+    if (message.interface() == propertiesInterface)
+        return handleProperties(message, connection);
     const QString interfaceName = message.interface();
     const bool ours = interfaceName == InterfaceTable::InterfaceName;
     // A call without an interface name is matched by the member name alone.
@@ -46,11 +68,68 @@ QDBusMessage AutomationBusObject::answer(const QDBusMessage &call)
                                      QStringLiteral("%1 takes the arguments (%2), not (%3)")
                                          .arg(member->name, member->signature(), call.signature()));
     emit clientCalled(call.service());
-    try {
-        return call.createReply(member->invoke(m_server, call.arguments()));
-    } catch (const TessaranError &error) {
-        return call.createErrorReply(InterfaceTable::UnexpectedErrorName, error.message());
-    } catch (const std::exception &error) {
-        return call.createErrorReply(InterfaceTable::UnexpectedErrorName, QString::fromLocal8Bit(error.what()));
+    return guardedReply(call, [&] { return call.createReply(member->invoke(m_server, call.arguments())); });
+}
+
+bool AutomationBusObject::handleProperties(const QDBusMessage &call, const QDBusConnection &connection)
+{
+    const QVariantList arguments = call.arguments();
+    if (arguments.isEmpty() || arguments.first().toString() != InterfaceTable::InterfaceName)
+        return false;
+    emit clientCalled(call.service());
+    QDBusConnection bus(connection);
+    const QString method = call.member();
+    if (method == QLatin1String("Set") && call.signature() == QLatin1String("ssv")) {
+        const InterfaceTable::Property *property = InterfaceTable::findProperty(arguments.at(1).toString());
+        if (property && property->setterPrompts) {
+            // The prompt runs its own modal loop: not inside the bus library's dispatch.
+            call.setDelayedReply(true);
+            QTimer::singleShot(0, this, [this, call, bus]() mutable { bus.send(setProperty(call)); });
+            return true;
+        }
+        bus.send(setProperty(call));
+        return true;
     }
+    QDBusMessage reply;
+    if (method == QLatin1String("Get") && call.signature() == QLatin1String("ss")) {
+        const InterfaceTable::Property *property = InterfaceTable::findProperty(arguments.at(1).toString());
+        reply = property ? guardedReply(call, [&] {
+            return call.createReply(QVariant::fromValue(QDBusVariant(property->get(m_server))));
+        })
+                         : call.createErrorReply(QDBusError::UnknownProperty,
+                                                 QStringLiteral("%1 has no property %2")
+                                                     .arg(InterfaceTable::InterfaceName, arguments.at(1).toString()));
+    } else if (method == QLatin1String("GetAll") && call.signature() == QLatin1String("s")) {
+        reply = guardedReply(call, [&] {
+            QVariantMap values;
+            for (const InterfaceTable::Property &property : InterfaceTable::properties())
+                values.insert(property.name, property.get(m_server));
+            return call.createReply(QVariant::fromValue(values));
+        });
+    } else {
+        reply = call.createErrorReply(QDBusError::UnknownMethod,
+                                      QStringLiteral("%1 has no method %2 (%3)")
+                                          .arg(propertiesInterface, method, call.signature()));
+    }
+    if (call.isReplyRequired())
+        bus.send(reply);
+    return true;
+}
+
+QDBusMessage AutomationBusObject::setProperty(const QDBusMessage &call)
+{
+    const QVariantList arguments = call.arguments();
+    const QString name = arguments.at(1).toString();
+    const InterfaceTable::Property *property = InterfaceTable::findProperty(name);
+    if (!property)
+        return call.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("%1 has no property %2")
+                                                                      .arg(InterfaceTable::InterfaceName, name));
+    const QVariant value = arguments.at(2).value<QDBusVariant>().variant();
+    if (value.userType() != QMetaType::Bool)
+        return call.createErrorReply(QDBusError::InvalidSignature,
+                                     QStringLiteral("%1 is of type b, not %2").arg(name, QLatin1String(value.typeName())));
+    return guardedReply(call, [&] {
+        property->set(m_server, value.toBool());
+        return call.createReply();
+    });
 }

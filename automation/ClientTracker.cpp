@@ -20,7 +20,21 @@ std::chrono::milliseconds ClientTracker::configuredGracePeriod()
 
 void ClientTracker::start()
 {
-    if (m_clients.isEmpty())
+    startGraceWhenIdle();
+}
+
+void ClientTracker::setHeld(bool held)
+{
+    m_held = held;
+    if (held)
+        m_grace.stop();
+    else
+        startGraceWhenIdle();
+}
+
+void ClientTracker::startGraceWhenIdle()
+{
+    if (m_clients.isEmpty() && !m_held)
         m_grace.start();
 }
 
@@ -35,7 +49,7 @@ void ClientTracker::clientCalled(const QString &client)
             clientLeft(client);
     }
     if (m_clients.isEmpty())
-        m_grace.start();
+        startGraceWhenIdle();
     else
         m_grace.stop();
 }
@@ -45,6 +59,5 @@ void ClientTracker::clientLeft(const QString &client)
     if (!m_clients.remove(client))
         return;
     m_watcher.removeWatchedService(client);
-    if (m_clients.isEmpty())
-        m_grace.start();
+    startGraceWhenIdle();
 }

@@ -28,15 +28,20 @@ public:
 
 public slots:
     void clientCalled(const QString &client);
+    // While held (the window is on screen), the server is not released; the grace
+    // period starts when the hold ends and no client holds the server.
+    void setHeld(bool held);
 
 signals:
     void released();
 
 private:
     void clientLeft(const QString &client);
+    void startGraceWhenIdle();
 
     QDBusConnection m_bus;
     QDBusServiceWatcher m_watcher;
     QSet<QString> m_clients;
     QTimer m_grace;
+    bool m_held = false;
 };

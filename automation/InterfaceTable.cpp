@@ -45,6 +45,16 @@ QList<Member> buildMembers()
     };
 }
 
+QList<Property> buildProperties()
+{
+    return {
+        {QStringLiteral("Visible"), 202, [](Server &s) { return s.Visible(); },
+         [](Server &s, bool value) { s.setVisible(value); }, false},
+        {QStringLiteral("Devmode"), 212, [](Server &s) { return s.Devmode(); },
+         [](Server &s, bool value) { s.setDevmode(value); }, true},
+    };
+}
+
 QString annotation(const QString &name, const QString &value, const QString &indent)
 {
     return QStringLiteral("%1<annotation name=\"%2\" value=\"%3\"/>\n").arg(indent, name, value);
@@ -70,6 +80,13 @@ QString methodXml(const Member &member)
     return xml;
 }
 
+QString propertyXml(const Property &property)
+{
+    return QStringLiteral("    <property name=\"%1\" type=\"b\" access=\"readwrite\">\n").arg(property.name)
+           + annotation(QStringLiteral("Tessaran.DispId"), QString::number(property.dispId), QStringLiteral("      "))
+           + QStringLiteral("    </property>\n");
+}
+
 QString interfaceXml(const QString &interfaceName)
 {
     const QString in = QStringLiteral("    ");
@@ -78,8 +95,12 @@ QString interfaceXml(const QString &interfaceName)
         xml += annotation(QStringLiteral("Tessaran.Uuid"), QStringLiteral("{B87E668C-F2BD-44DB-A96D-B43E84439CD8}"), in);
         xml += annotation(QStringLiteral("Tessaran.DocString"),
                           QStringLiteral("Dispatch interface for TesaranAutomation Object"), in);
-        for (const Member &member : members())
-            xml += methodXml(member);
+        for (const QString &name : memberOrder()) {
+            if (const Member *member = findMember(name))
+                xml += methodXml(*member);
+            else if (const Property *property = findProperty(name))
+                xml += propertyXml(*property);
+        }
     } else {
         xml += annotation(QStringLiteral("Tessaran.Uuid"), QStringLiteral("{10AF9746-AC04-4769-80CC-0A42ECF9C367}"), in);
         xml += annotation(QStringLiteral("Tessaran.DocString"),
@@ -112,6 +133,35 @@ const Member *findMember(const QString &name)
             return &member;
     }
     return nullptr;
+}
+
+const QList<Property> &properties()
+{
+    static const QList<Property> list = buildProperties();
+    return list;
+}
+
+const Property *findProperty(const QString &name)
+{
+    for (const Property &property : properties()) {
+        if (property.name == name)
+            return &property;
+    }
+    return nullptr;
+}
+
+const QStringList &memberOrder()
+{
+    static const QStringList order = [] {
+        QStringList names;
+        for (const Member &member : members())
+            names << member.name;
+        // Visible opens the interface; Devmode sits before GetExchangeRateByDate.
+        names.prepend(QStringLiteral("Visible"));
+        names.insert(names.indexOf(QStringLiteral("GetExchangeRateByDate")), QStringLiteral("Devmode"));
+        return names;
+    }();
+    return order;
 }
 
 QStringList interfaceNames()

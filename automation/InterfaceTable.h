@@ -38,9 +38,26 @@ struct Member
     QString signature() const;
 };
 
-// In interface order.
+// A read-write property of type b (Visible, Devmode), reached through
+// org.freedesktop.DBus.Properties.
+struct Property
+{
+    QString name;
+    int dispId;
+    std::function<bool(TTessaranAutomation &)> get;
+    std::function<void(TTessaranAutomation &, bool)> set;
+    // A setter that opens a prompt runs after the call was read, and answers when the
+    // prompt is closed.
+    bool setterPrompts;
+};
+
+// The methods, in interface order.
 const QList<Member> &members();
 const Member *findMember(const QString &name);
+const QList<Property> &properties();
+const Property *findProperty(const QString &name);
+// Every member name, properties included, in interface order.
+const QStringList &memberOrder();
 
 // Both interfaces as <interface> elements: what the object adds to its introspection.
 QString interfacesXml();

@@ -1,11 +1,49 @@
 #include "TTessaranAutomation.h"
 
+#include "AutomationWindow.h"
 #include "OleDate.h"
 #include "Tdm.h"
+#include "TessaranError.h"
 
 TTessaranAutomation::TTessaranAutomation(Tdm &store)
     : m_store(store)
 {
+}
+
+namespace {
+
+QString withoutDisplay(const QString &what)
+{
+    return QStringLiteral("%1: this server runs without a display (neither DISPLAY nor WAYLAND_DISPLAY was set "
+                          "when it started)").arg(what);
+}
+
+} // namespace
+
+bool TTessaranAutomation::Visible() const
+{
+    return m_window && m_window->isShown();
+}
+
+void TTessaranAutomation::setVisible(bool value)
+{
+    if (m_window)
+        m_window->setShown(value);
+    else if (value)
+        throw TessaranError(withoutDisplay(QStringLiteral("The main window cannot be shown")));
+}
+
+bool TTessaranAutomation::Devmode() const
+{
+    return m_window && m_window->devMode();
+}
+
+void TTessaranAutomation::setDevmode(bool value)
+{
+    if (m_window)
+        m_window->showDev(value);
+    else if (value)
+        throw TessaranError(withoutDisplay(QStringLiteral("Developer mode cannot ask for its key")));
 }
 
 QString TTessaranAutomation::GetCurrencyList()

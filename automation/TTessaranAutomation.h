@@ -2,17 +2,28 @@
 
 #include <QString>
 
+class AutomationWindow;
 class Tdm;
 
 // The automation server object: every member forwards to the data module and hands
 // its answer on unchanged. It knows no transport, so the bus object and tests call it
 // alike. Members throw TessaranError; the transport turns that into a failed call.
-// The window's members (Visible, Devmode) join when the main window exists: they
-// reach it through an interface the window implements, set on this object.
+// The window's members (Visible, Devmode) reach the main window through the
+// interface set on this object; a server without a display has no window.
 class TTessaranAutomation
 {
 public:
     explicit TTessaranAutomation(Tdm &store);
+
+    // Not owned; null while the process has no window.
+    void setWindow(AutomationWindow *window) { m_window = window; }
+
+    bool Visible() const;
+    // Without a window, showing fails with an error saying why; hiding does nothing.
+    void setVisible(bool value);
+    bool Devmode() const;
+    // Without a window, switching on fails (no key prompt can be shown).
+    void setDevmode(bool value);
 
     QString GetCurrencyList();
     QString GetCountryList();
@@ -29,4 +40,5 @@ public:
 
 private:
     Tdm &m_store;
+    AutomationWindow *m_window = nullptr;
 };

@@ -61,6 +61,8 @@ void Query::Open()
     EmbeddedConnection &connection = requireConnection();
     const QByteArray statement = boundStatement().toUtf8();
     MYSQL *mysql = connection.handle();
+    QVector<FieldDef> fields;
+    std::vector<QVector<QVariant>> rows;
     DatabaseThread::run([&] {
         if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
             connection.throwError();
@@ -70,9 +72,13 @@ void Query::Open()
                 connection.throwError();
             throw TessaranError(QStringLiteral("The statement returned no result set"));
         }
-        readMetadataAndRows(result);
+        readMetadataAndRows(result, fields, rows);
         mysql_free_result(result);
     });
+    // Signals go out on the caller's thread, and only once the result is complete.
+    emit aboutToReset();
+    m_fields = std::move(fields);
+    m_rows = std::move(rows);
     m_state = State::Browse;
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
@@ -81,23 +87,22 @@ void Query::Open()
     emit currentRowChanged(m_current);
 }
 
-
-void Query::readMetadataAndRows(st_mysql_res *result)
+void Query::readMetadataAndRows(st_mysql_res *result, QVector<FieldDef> &fields,
+                                std::vector<QVector<QVariant>> &rows) const
 {
     MY_CHARSET_INFO charset{};
     mysql_get_character_set_info(requireConnection().handle(), &charset);
     const unsigned bytesPerCharacter = qMax(1u, charset.mbmaxlen);
     const unsigned count = mysql_num_fields(result);
-    const MYSQL_FIELD *fields = mysql_fetch_fields(result);
+    const MYSQL_FIELD *columns = mysql_fetch_fields(result);
     const QHash<QString, QString> keptLabels = [&] {
         QHash<QString, QString> labels;
         for (const FieldDef &f : std::as_const(m_fields))
             labels.insert(f.name.toLower(), f.displayLabel);
         return labels;
     }();
-    m_fields.clear();
     for (unsigned i = 0; i < count; ++i) {
-        const MYSQL_FIELD &f = fields[i];
+        const MYSQL_FIELD &f = columns[i];
         FieldDef def;
         def.name = QString::fromUtf8(f.name);
         def.displayLabel = keptLabels.value(def.name.toLower(), def.name);
@@ -108,17 +113,16 @@ void Query::readMetadataAndRows(st_mysql_res *result)
         def.database = QString::fromUtf8(f.db);
         def.originalName = QString::fromUtf8(f.org_name);
         def.primaryKey = (f.flags & PRI_KEY_FLAG) != 0;
-        m_fields << def;
+        fields << def;
     }
-    m_rows.clear();
-    m_rows.reserve(mysql_num_rows(result));
+    rows.reserve(mysql_num_rows(result));
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
         const unsigned long *lengths = mysql_fetch_lengths(result);
         QVector<QVariant> values;
         values.resize(qsizetype(count));
         for (unsigned i = 0; i < count; ++i)
-            values[int(i)] = ServerValue::valueOf(m_fields[int(i)].kind, row[i], lengths[i]);
-        m_rows.push_back(std::move(values));
+            values[int(i)] = ServerValue::valueOf(fields[int(i)].kind, row[i], lengths[i]);
+        rows.push_back(std::move(values));
     }
 }
 
@@ -126,6 +130,7 @@ void Query::Close()
 {
     if (!Active())
         return;
+    emit aboutToReset();
     m_rows.clear();
     m_buffer.clear();
     m_current = -1;
@@ -135,10 +140,14 @@ void Query::Close()
     emit currentRowChanged(-1);
 }
 
-void Query::moveTo(int row)
+void Query::checkBrowseMode()
 {
     if (m_state == State::Edit || m_state == State::Insert)
         Post();
+}
+
+void Query::moveTo(int row)
+{
     if (row != m_current) {
         m_current = row;
         emit currentRowChanged(row);
@@ -147,6 +156,7 @@ void Query::moveTo(int row)
 
 void Query::setRecNo(int row)
 {
+    checkBrowseMode();
     if (m_rows.empty())
         return;
     moveTo(qBound(0, row, RecordCount() - 1));
@@ -155,6 +165,7 @@ void Query::setRecNo(int row)
 
 void Query::First()
 {
+    checkBrowseMode();
     if (!m_rows.empty())
         moveTo(0);
     m_bof = true;
@@ -163,6 +174,7 @@ void Query::First()
 
 void Query::Last()
 {
+    checkBrowseMode();
     if (!m_rows.empty())
         moveTo(RecordCount() - 1);
     m_eof = true;
@@ -171,6 +183,7 @@ void Query::Last()
 
 void Query::Next()
 {
+    checkBrowseMode();
     if (m_current + 1 < RecordCount()) {
         moveTo(m_current + 1);
         m_bof = false;
@@ -183,6 +196,7 @@ bool Query::Locate(const QString &fieldName, const QVariant &value, int options)
 {
     if (!Active())
         throw TessaranError(QStringLiteral("Cannot search a closed dataset"));
+    checkBrowseMode();
     const int column = FieldByName(fieldName).index();
     const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QString wanted = fieldText(m_fields[column], value);
@@ -218,16 +232,20 @@ Field Query::FieldByName(const QString &name)
 
 void Query::setDisplayLabel(int index, const QString &label)
 {
+    if (m_fields[index].displayLabel == label)
+        return;
     m_fields[index].displayLabel = label;
-    emit displayLabelsChanged();
+    emit displayLabelChanged(index);
 }
 
 QVariant Query::rowValue(int row, int column) const
 {
-    if (row < 0 || row >= RecordCount() || column < 0 || column >= m_fields.size())
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_fields.size())
         return QVariant();
-    if (row == m_current && m_state == State::Edit)
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
         return m_buffer.value(column);
+    if (m_state == State::Insert && row > m_current)
+        --row;
     return m_rows[size_t(row)][column];
 }
 

@@ -16,7 +16,9 @@ class EmbeddedConnection;
 
 // A statement with :named parameters and the rows it returned, with a current row,
 // lookups and row-at-a-time changes written back to the statement's table.
-// Item models sit on it through rowValue() and its signals, without copying rows.
+// Item models sit on it through rowCount(), rowValue() and its signals, without copying
+// rows. Every change of the rows is announced before it happens and reported after it,
+// so a model can call beginInsertRows/beginRemoveRows/beginResetModel in time.
 class Query : public QObject
 {
     Q_OBJECT
@@ -43,9 +45,12 @@ public:
     bool Active() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
 
+    // The stored rows; a row being inserted counts once it is posted.
     int RecordCount() const { return int(m_rows.size()); }
     bool IsEmpty() const { return m_rows.empty(); }
-    int RecNo() const { return m_current; }   // -1 when there is no row
+    // -1 when there is no row; while inserting, the new row's place among the rows a
+    // view shows.
+    int RecNo() const { return m_current; }
     void setRecNo(int row);
     void First();
     void Last();
@@ -64,7 +69,9 @@ public:
     int fieldIndex(const QString &name) const;   // -1 when missing
     void setDisplayLabel(int index, const QString &label);
 
-    // The stored value of any row, for views.
+    // The rows a view shows: the stored rows and, while inserting, the new row at its
+    // place. The row being inserted or edited shows its unposted values.
+    int rowCount() const { return RecordCount() + (m_state == State::Insert ? 1 : 0); }
     QVariant rowValue(int row, int column) const;
 
     void Insert();
@@ -75,12 +82,18 @@ public:
     void Delete();
 
 signals:
-    void reset();                       // opened, closed or reread
-    void currentRowChanged(int row);
-    void rowChanged(int row);
+    // Rows and fields are replaced: opened, closed or reread.
+    void aboutToReset();
+    void reset();
+    // A row enters the rows a view shows (Insert, Append) or leaves them (Delete,
+    // Cancel of an insert); row numbers are those of rowValue().
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
-    void displayLabelsChanged();
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+    void displayLabelChanged(int column);
 
 private:
     friend class Field;
@@ -88,13 +101,15 @@ private:
     void setBufferValue(int column, const QVariant &value);
     EmbeddedConnection &requireConnection() const;
     QString boundStatement() const;
-    void readMetadataAndRows(struct st_mysql_res *result);
+    void readMetadataAndRows(struct st_mysql_res *result, QVector<FieldDef> &fields,
+                             std::vector<QVector<QVariant>> &rows) const;
     void requireState(State expected, const char *operation) const;
     int keyColumn() const;
     QString keyColumnName() const;   // quoted for a statement
     QString tableReference() const;
     QVector<QVariant> reread(const QVariant &key);
-    void beginChange(State state, int position);
+    void checkBrowseMode();
+    void beginInsert(int position);
     void moveTo(int row);
 
     EmbeddedConnection *m_connection = nullptr;
@@ -109,5 +124,5 @@ private:
     State m_state = State::Inactive;
     QVector<QVariant> m_buffer;          // the row being inserted or edited
     QBitArray m_modified;
-    int m_insertPosition = -1;
+    int m_rowBeforeInsert = -1;          // where Cancel of an insert returns
 };

@@ -22,8 +22,7 @@ void Query::setBufferValue(int column, const QVariant &value)
     }
     m_buffer[column] = stored;
     m_modified.setBit(column);
-    if (m_state == State::Edit)
-        emit rowChanged(m_current);
+    emit rowChanged(m_current);
 }
 
 void Query::requireState(State expected, const char *operation) const
@@ -61,36 +60,46 @@ QString Query::tableReference() const
     return QStringLiteral("`%1`.`%2`").arg(key.database, key.table);
 }
 
-void Query::beginChange(State state, int position)
+void Query::beginInsert(int position)
 {
     if (m_state == State::Inactive)
         throw TessaranError(QStringLiteral("Cannot change a closed dataset"));
-    if (m_state != State::Browse)
-        Post();
     keyColumn();
-    m_insertPosition = position;
-    m_buffer = state == State::Edit ? m_rows[size_t(m_current)] : QVector<QVariant>(m_fields.size());
+    emit rowAboutToBeInserted(position);
+    m_buffer = QVector<QVariant>(m_fields.size());
     m_modified = QBitArray(m_fields.size());
-    m_state = state;
+    m_rowBeforeInsert = m_current;
+    m_current = position;
+    m_state = State::Insert;
+    emit rowInserted(position);
+    emit currentRowChanged(position);
 }
 
 void Query::Insert()
 {
-    beginChange(State::Insert, m_current < 0 ? 0 : m_current);
+    checkBrowseMode();
+    beginInsert(m_current < 0 ? 0 : m_current);
 }
 
 void Query::Append()
 {
-    beginChange(State::Insert, RecordCount());
+    checkBrowseMode();
+    beginInsert(RecordCount());
 }
 
 void Query::Edit()
 {
-    if (m_state == State::Browse && m_current < 0)
-        throw TessaranError(QStringLiteral("Cannot edit: the dataset is empty"));
     if (m_state == State::Edit)
         return;
-    beginChange(State::Edit, m_current);
+    checkBrowseMode();
+    if (m_state == State::Inactive)
+        throw TessaranError(QStringLiteral("Cannot change a closed dataset"));
+    if (m_current < 0)
+        throw TessaranError(QStringLiteral("Cannot edit: the dataset is empty"));
+    keyColumn();
+    m_buffer = m_rows[size_t(m_current)];
+    m_modified = QBitArray(m_fields.size());
+    m_state = State::Edit;
 }
 
 QVector<QVariant> Query::reread(const QVariant &key)
@@ -124,33 +133,38 @@ void Query::Post()
             changed << qMakePair(QStringLiteral("`%1`").arg(m_fields[i].originalName), m_buffer[i]);
     }
     const QVariant newKey = m_buffer[keyColumn()];
+    const bool shownValuesChange = m_state == State::Insert || m_modified.count(true) > 0;
     if (m_state == State::Insert) {
         RowWriter::insert(&connection, tableReference(), changed);
-        const int position = m_insertPosition;
-        m_rows.insert(m_rows.begin() + position, reread(newKey));
-        m_state = State::Browse;
-        m_current = position;
-        emit rowInserted(position);
-        emit currentRowChanged(position);
-        return;
-    }
-    if (!changed.isEmpty()) {
+        // The new row already shows at its place; it now holds what the table stored.
+        m_rows.insert(m_rows.begin() + m_current, reread(newKey));
+    } else if (!changed.isEmpty()) {
         RowWriter::update(&connection, tableReference(), keyColumnName(), m_rows[size_t(m_current)][keyColumn()], changed);
         m_rows[size_t(m_current)] = reread(newKey);
     }
     m_state = State::Browse;
-    emit rowChanged(m_current);
+    m_buffer.clear();
+    if (shownValuesChange)
+        emit rowChanged(m_current);
 }
 
 void Query::Cancel()
 {
-    if (m_state != State::Edit && m_state != State::Insert)
-        return;
-    const bool wasEdit = m_state == State::Edit;
-    m_state = State::Browse;
-    m_buffer.clear();
-    if (wasEdit)
-        emit rowChanged(m_current);
+    if (m_state == State::Edit) {
+        const bool modified = m_modified.count(true) > 0;
+        m_state = State::Browse;
+        m_buffer.clear();
+        if (modified)
+            emit rowChanged(m_current);
+    } else if (m_state == State::Insert) {
+        const int position = m_current;
+        emit rowAboutToBeRemoved(position);
+        m_state = State::Browse;
+        m_buffer.clear();
+        m_current = m_rowBeforeInsert;
+        emit rowRemoved(position);
+        emit currentRowChanged(m_current);
+    }
 }
 
 void Query::Delete()
@@ -164,9 +178,10 @@ void Query::Delete()
         throw TessaranError(QStringLiteral("Cannot delete: the dataset is empty"));
     RowWriter::remove(&requireConnection(), tableReference(), keyColumnName(), m_rows[size_t(m_current)][keyColumn()]);
     const int removed = m_current;
+    emit rowAboutToBeRemoved(removed);
     m_rows.erase(m_rows.begin() + removed);
-    emit rowRemoved(removed);
     m_current = m_rows.empty() ? -1 : qMin(removed, RecordCount() - 1);
     m_eof = m_rows.empty();
+    emit rowRemoved(removed);
     emit currentRowChanged(m_current);
 }

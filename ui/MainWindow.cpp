@@ -1,0 +1,188 @@
+// Creation, showing, hiding and closing of the main window.
+#include "MainWindow.h"
+
+#include "ImageList.h"
+#include "Localizer.h"
+#include "LookupComboBox.h"
+#include "MessageBox.h"
+#include "Query.h"
+#include "Tdm.h"
+#include "TessaranError.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <exception>
+
+TMainFrm::TMainFrm(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainFrm"));
+    setWindowTitle(QStringLiteral("Тессаран"));
+    // System menu and minimize button only: no maximize.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    ImageList1 = new ImageList(this);
+    ImageList1->setObjectName(QStringLiteral("ImageList1"));
+    ImageList2 = new ImageList(this);
+    ImageList2->setObjectName(QStringLiteral("ImageList2"));
+
+    createMenus();
+    createLayout();
+    createLocalizer();
+    resize(726, 498);
+
+    // FormCreate.
+    dxBarButton28->setVisible(false);
+    dxBarSubItem1->menuAction()->setVisible(false);
+    cxBarEditItem2->addItem(QStringLiteral("No skin"));
+    cxBarEditItem2->setCurrentIndex(-1);
+    bindSelectors();
+}
+
+TMainFrm::~TMainFrm() = default;
+
+void TMainFrm::setDataModule(Tdm *module)
+{
+    m_dm = module;
+    bindGrids();
+}
+
+void TMainFrm::guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const TessaranError &error) {
+        MessageBox::critical(this, windowTitle(), error.message());
+    } catch (const std::exception &error) {
+        MessageBox::critical(this, windowTitle(), QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void TMainFrm::setShown(bool shown)
+{
+    if (!shown) {
+        hide();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void TMainFrm::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        emit shownChanged(false);
+}
+
+void TMainFrm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        emit shownChanged(true);
+    if (m_firstShow) {
+        if (const QScreen *screen = this->screen())
+            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+        guarded([this] { AfterShow(); });
+    } else if (m_listsStale) {
+        guarded([this] { realignLists(); });
+    }
+}
+
+void TMainFrm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstShow)
+        guarded([this] { AfterShow(); });
+}
+
+void TMainFrm::AfterShow()
+{
+    m_firstShow = false;
+    if (!m_dm)
+        return;
+    Query *countries = m_dm->myqryCountry;
+    const bool russia = countries->Locate(QStringLiteral("CountryName_International"), QStringLiteral("Russia"));
+    QString id;
+    if (russia || countries->RecNo() >= 0)
+        id = countries->FieldByName(QStringLiteral("ID")).AsString();
+    const int item = cxImageComboBox1->findData(id);
+    if (item != cxImageComboBox1->currentIndex())
+        cxImageComboBox1->setCurrentIndex(item);
+    else
+        cxImageComboBox1PropertiesChange();
+
+    if (cxRadioButton1->isChecked())
+        cxRadioButton1Click();
+    else
+        cxRadioButton1->setChecked(true);
+    LocalezeFields();
+    if (cxLookupComboBox1->editValue() == QVariant(m_settings.Currency))
+        cxLookupComboBox1PropertiesChange();
+    else
+        cxLookupComboBox1->setEditValue(m_settings.Currency);
+
+    const int language = cxBarEditItem1->findData(m_settings.Lang);
+    if (language >= 0 && language != cxBarEditItem1->currentIndex())
+        cxBarEditItem1->setCurrentIndex(language);
+    else
+        cxBarEditItem1Change();
+    QZDLocalizer1->setCurrentLanguage(m_settings.Lang);
+
+    const int skin = cxBarEditItem2->findText(m_settings.Skin);
+    cxBarEditItem2->setCurrentIndex(skin);
+}
+
+bool TMainFrm::FormCloseQuery()
+{
+    if (m_automationStart) {
+        hide();
+        return false;
+    }
+    return true;
+}
+
+void TMainFrm::FormClose()
+{
+    alignStoreCountry();
+    if (m_dm && m_dm->myqryCountry->RecNo() >= 0)
+        m_settings.Country = m_dm->myqryCountry->FieldByName(QStringLiteral("CountryName_International")).AsString();
+    m_settings.Currency = selectedCurrency();
+    m_settings.Lang = QZDLocalizer1->CurrentLanguage();
+    m_settings.Skin = cxBarEditItem2->currentText();
+    SaveSettings(m_settings);
+}
+
+void TMainFrm::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    bool saved = false;
+    guarded([&] {
+        FormClose();
+        saved = true;
+    });
+    // Settings that cannot be written keep the window open, so the user can try again.
+    if (!saved) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+void TMainFrm::dxBarButton4Click()
+{
+    close();
+}

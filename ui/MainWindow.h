@@ -1,0 +1,261 @@
+#pragma once
+
+#include "Currency.h"
+#include "TessaranSettings.h"
+
+#include <QColor>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+class ImageList;
+class LookupComboBox;
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class Query;
+class TQZDLocalizer;
+class Tdm;
+
+// The program's main window: a country selector, six data kinds, one grid for the
+// kind's records of that country and a panel on the focused record. It holds no data
+// of its own: every list is a shared query of the data module, which the window
+// drives by setting parameters and reopening, and which the grids show through item
+// models. Components are children named as the form names them, so that tests and the
+// caption pass find them by objectName.
+class TMainFrm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // FormCreate: the data module does not exist yet, so nothing here touches a query.
+    explicit TMainFrm(QWidget *parent = nullptr);
+    ~TMainFrm() override;
+
+    // Links the data-bound controls to the data module's queries (start-up, once the
+    // module exists).
+    void setDataModule(Tdm *module);
+    Tdm *dm() const { return m_dm; }
+    TQZDLocalizer *localizer() const { return QZDLocalizer1; }
+
+    // The five stored settings, loaded by start-up and written by FormClose.
+    TessaranSettings &settings() { return m_settings; }
+    // Automation start: closing only hides the window.
+    void setAutomationStart(bool automation) { m_automationStart = automation; }
+    bool automationStart() const { return m_automationStart; }
+
+    // Rebuilds the country selector from the store's country list.
+    void ReloadCountryImageCombo();
+    // Switches developer mode; switching on asks for the developer key first.
+    void ShowDev(bool state);
+    bool IsDevMode() const { return m_isDevMode; }
+    // Shows (and raises and activates) or hides the window: the automation Visible.
+    void setShown(bool shown);
+
+    // The caption pass over the window (and the dialogs registered with it).
+    void LocalizeForms();
+    // The display labels of the shared queries' fields.
+    void LocalezeFields();
+    // Further caption passes run after the window's own (the dialogs join here).
+    void addCaptionPass(std::function<void()> pass);
+
+    // The data kinds by their stored code (ActData).
+    enum Kind { ExchangeRates = 1, RefinancingRate = 2, MinimumWage = 3, InflationIndex = 4, VAT = 5, Countries = 6 };
+    Kind activeKind() const { return m_activeKind; }
+    // The query a kind's grid shows.
+    Query *kindQuery(Kind kind) const;
+    // Reopens the kind's query with the parameters of the selected country and
+    // currency, re-applies the field labels and refreshes the panel; the focus goes
+    // to the record with the given id when it is still there (commands after a write).
+    void reopenKind(Kind kind, const QString &focusId = QString());
+    // Refreshes the record panel of the active kind.
+    void refreshPanel();
+    // The country selector's country: its id (empty when none is selected).
+    QString selectedCountryId() const;
+    // Makes the selector's country the store's current country again (before a dated
+    // record is read or written, since browsing the country list or an automation
+    // call may have moved the store's cursor).
+    void alignStoreCountry();
+    // The currency selector's value: the "to" currency's numeric code (0 when none).
+    int selectedCurrency() const;
+    void setSelectedCurrency(int numericCode);
+    Currency FastCalcRate() const { return m_fastCalcRate; }
+
+    // Components, as the form names them.
+    QWidget *dxBarManager1Bar1;
+    QMenu *dxBarSubItem11, *dxBarSubItem4, *dxBarSubItem5, *dxBarSubItem6, *dxBarSubItem7, *dxBarSubItem8,
+        *dxBarSubItem9, *dxBarSubItem10, *dxBarSubItem13, *dxBarSubItem1, *dxBarSubItem14, *dxBarSubItem2,
+        *dxBarSubItem3, *dxBarSubItem12;
+    QComboBox *cxBarEditItem1;   // language selector
+    QComboBox *cxBarEditItem2;   // skin selector
+    QLabel *cxBarEditItem1Caption, *cxBarEditItem2Caption;
+    QAction *dxBarButton1, *dxBarButton2, *dxBarButton3, *dxBarButton4, *dxBarButton5, *dxBarButton6,
+        *dxBarButton7, *dxBarButton8, *dxBarButton9, *dxBarButton10, *dxBarButton11, *dxBarButton12,
+        *dxBarButton13, *dxBarButton14, *dxBarButton15, *dxBarButton16, *dxBarButton17, *dxBarButton18,
+        *dxBarButton19, *dxBarButton20, *dxBarButton21, *dxBarButton22, *dxBarButton23, *dxBarButton24,
+        *dxBarButton25, *dxBarButton26, *dxBarButton27, *dxBarButton28, *dxBarButton29, *dxBarButton30,
+        *dxBarButton31, *dxBarButton32;
+    QMenu *pmCountry, *pmExchangeRate, *pmMinimumWage, *pmFFR, *pmInflationIndex, *pmVAT;
+
+    QTabWidget *cxPageControl1;
+    QWidget *cxTabSheet1, *Panel1, *Panel2, *Panel3, *Panel4;
+    QGroupBox *cxGroupBox1, *cxGroupBox2, *cxGroupBox3, *cxGroupBox4;
+    QLabel *cxLabel1, *cxLabel2, *cxLabel3, *cxLabel4, *cxLabel5, *cxLabel6, *cxLabel7, *cxLabel8, *cxLabel9;
+    QDateEdit *cxDateEdit1;
+    QPushButton *cxButton1;
+    QDoubleSpinBox *cxCurrencyEdit1, *cxCurrencyEdit2;
+    QComboBox *cxImageComboBox1;
+    LookupComboBox *cxLookupComboBox1;
+    QRadioButton *cxRadioButton1, *cxRadioButton2, *cxRadioButton3, *cxRadioButton4, *cxRadioButton5,
+        *cxRadioButton6;
+    QProgressBar *cxProgressBar1;
+    QStackedWidget *cxGrid1;
+    QWidget *cxGrid1Level1, *cxGrid1Level2, *cxGrid1Level3, *cxGrid1Level4, *cxGrid1Level5, *cxGrid1Level6;
+    QTableView *cxGrid1DBTableView1, *cxGrid1DBTableView2, *cxGrid1DBTableView3, *cxGrid1DBTableView4,
+        *cxGrid1DBTableView5, *cxGrid1DBTableView6;
+    ImageList *ImageList1;   // country flags
+    ImageList *ImageList2;   // language flags
+    TQZDLocalizer *QZDLocalizer1;
+
+    // cxStyle1: the focused row of a read-only view while the grid has no focus.
+    static QColor cxStyle1Background() { return QColor(0xC0, 0xDC, 0xC0); }   // money green
+    static QColor cxStyle1Text() { return QColor(0x80, 0x00, 0x00); }         // maroon
+
+signals:
+    // A normal start's window has closed, its settings saved: the program ends.
+    void closed();
+    // The window came on screen or left it.
+    void shownChanged(bool shown);
+
+public slots:
+    // Selectors and data kinds.
+    void cxImageComboBox1PropertiesChange();
+    void cxLookupComboBox1PropertiesChange();
+    void cxRadioButton1Click();
+    void cxBarEditItem1Change();
+    void QZDLocalizer1SetLanguage();
+
+    // Record panel.
+    void ExchangeRateRecordChange();
+    void MinimumWageRecordChange();
+    void FederalFundsRateRecordChange();
+    void InflationIndexRecordChange();
+    void VATIndexRecordChange();
+    void RecalcFastCalc();
+    void cxButton1Click();
+
+    // Exit.
+    void dxBarButton4Click();
+
+    // Update from the central bank.
+    void dxBarButton1Click();
+    // Edit commands: add, edit, delete per kind.
+    void dxBarButton6Click();
+    void dxBarButton7Click();
+    void dxBarButton8Click();
+    void dxBarButton9Click();
+    void dxBarButton10Click();
+    void dxBarButton11Click();
+    void dxBarButton12Click();
+    void dxBarButton13Click();
+    void dxBarButton14Click();
+    void dxBarButton16Click();
+    void dxBarButton17Click();
+    void dxBarButton18Click();
+    void dxBarButton22Click();
+    void dxBarButton23Click();
+    void dxBarButton24Click();
+    void dxBarButton25Click();
+    void dxBarButton26Click();
+    void dxBarButton27Click();
+    // Engineering.
+    void dxBarButton2Click();
+    void dxBarButton3Click();
+    void dxBarButton19Click();
+    void dxBarButton21Click();
+    void dxBarButton28Click();
+    void dxBarButton31Click();
+    void dxBarButton32Click();
+    // Help.
+    void dxBarButton5Click();
+    void dxBarButton15Click();
+    void dxBarButton29Click();
+    void dxBarButton30Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct KindInfo
+    {
+        Kind kind;
+        QRadioButton *radio;
+        QWidget *level;
+        QTableView *view;
+        void (TMainFrm::*refresh)();
+    };
+
+    // Construction, one job per file.
+    void createMenus();
+    void createLayout();
+    void createGrids();
+    void createLocalizer();
+    void bindGrids();
+    void bindSelectors();
+    // The country list view's identifier column and in-place editing follow developer mode.
+    void applyDevMode();
+    // Hidden columns of every view (again after each reopen).
+    void applyColumns(QTableView *view);
+
+    void AfterShow();
+    bool FormCloseQuery();
+    void FormClose();
+    // Runs a handler; an error it raises is shown in a message box (the window's
+    // default error dialog) and ends the handler.
+    void guarded(const std::function<void()> &handler);
+
+    const QList<KindInfo> &kinds() const { return m_kinds; }
+    const KindInfo &kindInfo(Kind kind) const;
+    void reopenCountryLists(const QString &countryId, const QVariant &numericCode);
+    void setParamAndReopen(Query *query, const QString &name, const QVariant &value);
+
+    // The panel refresh family.
+    struct PanelSpec;
+    void refreshPanel(const PanelSpec &spec);
+
+    void watchForeignReopen(Query *query);
+    void realignLists();
+
+    Tdm *m_dm = nullptr;
+    TessaranSettings m_settings;
+    bool m_automationStart = false;
+    bool m_firstShow = true;
+    bool m_isDevMode = false;
+    bool m_closing = false;
+    Kind m_activeKind = ExchangeRates;
+    Currency m_fastCalcRate;
+    QList<KindInfo> m_kinds;
+    QList<std::function<void()>> m_captionPasses;
+    // The window's own reopens; a reopen by anybody else (an automation call) leaves
+    // the lists out of step with the selectors until the window realigns them.
+    int m_ownReopens = 0;
+    bool m_realignPending = false;
+    bool m_listsStale = false;
+};
