@@ -73,7 +73,7 @@ TCountryEdtFrm::TCountryEdtFrm(Tdm &store, QWidget *parent)
     rows()->addWidget(cxDBVerticalGrid1, 0, 0, 1, 2);
     rows()->addWidget(cxDBImage1, 1, 0);
     rows()->setColumnStretch(1, 1);
-    connect(store.myqryCountry, &Query::displayLabelsChanged, this, &TCountryEdtFrm::showLanguageCaptions);
+    connect(store.myqryCountry, &Query::displayLabelChanged, this, &TCountryEdtFrm::showLanguageCaptions);
 }
 
 int TCountryEdtFrm::rowOf(const QString &fieldName) const

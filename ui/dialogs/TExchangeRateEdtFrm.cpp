@@ -1,8 +1,9 @@
 #include "TExchangeRateEdtFrm.h"
 
 #include "CurrencyEdit.h"
-#include "CurrencyLookupComboBox.h"
 #include "Localizer.h"
+#include "LookupComboBox.h"
+#include "QueryTableModel.h"
 #include "Tdm.h"
 
 #include <QDateEdit>
@@ -19,7 +20,7 @@ TExchangeRateEdtFrm::TExchangeRateEdtFrm(Tdm &store, QWidget *parent)
     , cxDBLabel1(new QLabel(this))
     , cxLabel3(new QLabel(QStringLiteral("Номинал"), this))
     , cxCurrencyEdit2(new CurrencyEdit(this))
-    , cxLookupComboBox1(new CurrencyLookupComboBox(store.mqryCountryEx, this))
+    , cxLookupComboBox1(new LookupComboBox(this))
     , cxLabel2(newWarning(QStringLiteral("cxLabel2"), QStringLiteral("Курс на данную дату имееться")))
 {
     cxLabel1->setObjectName(QStringLiteral("cxLabel1"));
@@ -28,6 +29,12 @@ TExchangeRateEdtFrm::TExchangeRateEdtFrm(Tdm &store, QWidget *parent)
     cxLabel3->setObjectName(QStringLiteral("cxLabel3"));
     cxCurrencyEdit2->setObjectName(QStringLiteral("cxCurrencyEdit2"));
     cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
+    // The main window's currency list: the other currencies of the current country.
+    Query *currencies = store.mqryCountryEx;
+    cxLookupComboBox1->setList(new QueryTableModel(currencies, this), currencies->fieldIndex(QStringLiteral("NumericCode")),
+                               currencies->fieldIndex(QStringLiteral("Currency_International")),
+                               {{currencies->fieldIndex(QStringLiteral("Currency_International")), 100},
+                                {currencies->fieldIndex(QStringLiteral("LetterCode")), 69}});
     rows()->addWidget(cxLabel1, 0, 0);
     rows()->addWidget(cxDateEdit1, 0, 1);
     rows()->addWidget(cxCurrencyEdit1, 0, 2);
@@ -39,7 +46,7 @@ TExchangeRateEdtFrm::TExchangeRateEdtFrm(Tdm &store, QWidget *parent)
 
     // Only a change of the day re-checks the warning, not a change of the currency.
     watchDay(cxDateEdit1, cxLabel2, [this](const QDate &day) {
-        return this->store().ExchangeRateAvailable(cxLookupComboBox1->EditValue().toInt(),
+        return this->store().ExchangeRateAvailable(chosenCurrency(),
                                                    currentCountry(QStringLiteral("NumericCode")).toInt(), day);
     });
     Query *countries = store.myqryCountry;
@@ -47,6 +54,11 @@ TExchangeRateEdtFrm::TExchangeRateEdtFrm(Tdm &store, QWidget *parent)
     connect(countries, &Query::currentRowChanged, this, &TExchangeRateEdtFrm::showCountryLetterCode);
     connect(countries, &Query::rowChanged, this, &TExchangeRateEdtFrm::showCountryLetterCode);
     showCountryLetterCode();
+}
+
+int TExchangeRateEdtFrm::chosenCurrency() const
+{
+    return cxLookupComboBox1->currentIndex() < 0 ? 0 : cxLookupComboBox1->editValue().toInt();
 }
 
 void TExchangeRateEdtFrm::showCountryLetterCode()

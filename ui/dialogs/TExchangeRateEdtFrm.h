@@ -3,7 +3,7 @@
 #include "EditDialog.h"
 
 class CurrencyEdit;
-class CurrencyLookupComboBox;
+class LookupComboBox;
 class QDateEdit;
 class QLabel;
 
@@ -24,8 +24,11 @@ public:
     QLabel *const cxDBLabel1;
     QLabel *const cxLabel3;
     CurrencyEdit *const cxCurrencyEdit2;
-    CurrencyLookupComboBox *const cxLookupComboBox1;
+    LookupComboBox *const cxLookupComboBox1;
     QLabel *const cxLabel2;
+
+    // The chosen currency's numeric code, or 0 when the selector shows none.
+    int chosenCurrency() const;
 
 private:
     void showCountryLetterCode();
