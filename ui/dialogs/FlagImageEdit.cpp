@@ -1,11 +1,11 @@
 #include "FlagImageEdit.h"
 
 #include "FlagIcon.h"
+#include "MessageBox.h"
 #include "TessaranError.h"
 
 #include <QAction>
 #include <QFileDialog>
-#include <QMessageBox>
 
 FlagImageEdit::FlagImageEdit(QWidget *parent)
     : QLabel(parent)
@@ -45,6 +45,6 @@ void FlagImageEdit::chooseFile()
     try {
         loadFile(fileName);
     } catch (const TessaranError &error) {
-        QMessageBox::critical(this, window()->windowTitle(), error.message());
+        MessageBox::critical(this, window()->windowTitle(), error.message());
     }
 }

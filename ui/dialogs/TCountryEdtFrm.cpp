@@ -2,6 +2,7 @@
 
 #include "FlagImageEdit.h"
 #include "Localizer.h"
+#include "MessageBox.h"
 #include "RecordId.h"
 #include "Tdm.h"
 #include "TessaranError.h"
@@ -164,7 +165,7 @@ void TCountryEdtFrm::accept()
         store().myqryCountry->Post();
     } catch (const TessaranError &error) {
         // The row stays in insert or edit state with what the user typed.
-        emit rowRefused(error.message());
+        MessageBox::critical(this, windowTitle(), error.message());
         return;
     }
     EditDialog::accept();

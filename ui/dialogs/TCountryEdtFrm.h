@@ -30,10 +30,6 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
 
-signals:
-    // The reason a row was refused, shown in a message box.
-    void rowRefused(const QString &message);
-
 private:
     void readRow();
     void writeRow();
