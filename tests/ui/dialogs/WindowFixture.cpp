@@ -18,8 +18,13 @@ const QString NoBox = QStringLiteral("<no message box>");
 void copyFolder(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
-    for (const QFileInfo &file : QDir(from).entryInfoList(QDir::Files))
-        QFile::copy(file.absoluteFilePath(), to + QLatin1Char('/') + file.fileName());
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            copyFolder(entry.absoluteFilePath(), target);
+        else
+            QFile::copy(entry.absoluteFilePath(), target);
+    }
 }
 
 } // namespace
@@ -31,8 +36,8 @@ WindowFixture::WindowFixture()
     qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/.local/share")).toUtf8());
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     m_store = std::make_unique<StoreFixture>();
-    copyFolder(qEnvironmentVariable("TESSARAN_PROGRAM_DIR") + QStringLiteral("/langs"),
-               m_store->programFolder() + QStringLiteral("/langs"));
+    for (const QString &folder : {QStringLiteral("/langs"), QStringLiteral("/help")})
+        copyFolder(qEnvironmentVariable("TESSARAN_PROGRAM_DIR") + folder, m_store->programFolder() + folder);
     m_window = std::make_unique<TMainFrm>();
     m_window->setDataModule(&m_store->dm());
     m_window->settings() = TessaranSettings::defaults();

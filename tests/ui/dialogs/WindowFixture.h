@@ -21,7 +21,7 @@ Dialog &as(QDialog &dialog)
 }
 
 // The main window over a real store in a temporary program folder (with the shipped
-// language files), with the home and configuration folders in a temporary place too.
+// language files and help pages), with the home and configuration folders in a temporary place too.
 // The window is shown on Russia, exchange rates to the US dollar, in Russian.
 class WindowFixture
 {
