@@ -1,5 +1,7 @@
 #include "LookupComboBox.h"
 
+#include "QueryTableModel.h"
+
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -17,29 +19,42 @@ LookupComboBox::LookupComboBox(QWidget *parent)
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &LookupComboBox::chosen);
 }
 
-void LookupComboBox::setList(QAbstractItemModel *model, int keyColumn, int displayColumn,
-                             const QList<QPair<int, int>> &columns)
+void LookupComboBox::setList(QueryTableModel *model, const QString &keyField, const QString &displayField,
+                             const QList<QPair<QString, int>> &columns)
 {
+    m_list = model;
+    m_keyField = keyField;
+    m_displayField = displayField;
+    m_columns = columns;
     {
         const QSignalBlocker quiet(this);
         setModel(model);
-        setModelColumn(displayColumn);
     }
-    m_keyColumn = keyColumn;
-    const auto layOut = [this, model, columns] {
-        for (int column = 0; column < model->columnCount(); ++column)
-            m_popup->setColumnHidden(column, true);
-        for (const auto &[column, width] : columns) {
-            m_popup->setColumnHidden(column, false);
-            m_popup->setColumnWidth(column, width);
-        }
-        showValue();
-    };
-    connect(model, &QAbstractItemModel::modelReset, this, layOut);
+    connect(model, &QAbstractItemModel::modelReset, this, &LookupComboBox::layOut);
     connect(model, &QAbstractItemModel::layoutChanged, this, &LookupComboBox::showValue);
     connect(model, &QAbstractItemModel::rowsInserted, this, &LookupComboBox::showValue);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &LookupComboBox::showValue);
     layOut();
+}
+
+void LookupComboBox::layOut()
+{
+    const Query *query = m_list->query();
+    m_keyColumn = query->fieldIndex(m_keyField);
+    {
+        const QSignalBlocker quiet(this);
+        setModelColumn(qMax(0, query->fieldIndex(m_displayField)));
+    }
+    for (int column = 0; column < m_list->columnCount(); ++column)
+        m_popup->setColumnHidden(column, true);
+    for (const auto &[field, width] : std::as_const(m_columns)) {
+        const int column = query->fieldIndex(field);
+        if (column < 0)
+            continue;
+        m_popup->setColumnHidden(column, false);
+        m_popup->setColumnWidth(column, width);
+    }
+    showValue();
 }
 
 void LookupComboBox::setEditValue(const QVariant &value)
@@ -54,7 +69,7 @@ void LookupComboBox::setEditValue(const QVariant &value)
 void LookupComboBox::showValue()
 {
     int row = -1;
-    if (model() && m_value.isValid()) {
+    if (model() && m_keyColumn >= 0 && m_value.isValid()) {
         for (int r = 0; r < model()->rowCount(); ++r) {
             if (model()->index(r, m_keyColumn).data(Qt::EditRole) == m_value) {
                 row = r;
@@ -68,7 +83,7 @@ void LookupComboBox::showValue()
 
 void LookupComboBox::chosen(int row)
 {
-    if (row < 0 || !model())
+    if (row < 0 || m_keyColumn < 0)
         return;
     setEditValue(model()->index(row, m_keyColumn).data(Qt::EditRole));
 }

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 class QTableView;
+class QueryTableModel;
 
 // A lookup combo box: its value is a key (one column of the list's model), shown as
 // the row holding that key; the drop-down is a table of chosen columns. The value
@@ -16,9 +17,11 @@ class LookupComboBox : public QComboBox
 public:
     explicit LookupComboBox(QWidget *parent = nullptr);
 
-    // The list, its key column, the column shown in the box and the drop-down's
-    // columns with their widths (other columns are hidden there).
-    void setList(QAbstractItemModel *model, int keyColumn, int displayColumn, const QList<QPair<int, int>> &columns);
+    // The list, its key field, the field shown in the box and the drop-down's fields
+    // with their widths (other fields are hidden there). Fields are found by name
+    // whenever the list is reread.
+    void setList(QueryTableModel *model, const QString &keyField, const QString &displayField,
+                 const QList<QPair<QString, int>> &columns);
 
     QVariant editValue() const { return m_value; }
     // Sets the key; emits editValueChanged when it differs.
@@ -31,7 +34,13 @@ private:
     void showValue();
     void chosen(int row);
 
+    void layOut();
+
     QTableView *m_popup;
-    int m_keyColumn = 0;
+    QueryTableModel *m_list = nullptr;
+    QString m_keyField;
+    QString m_displayField;
+    QList<QPair<QString, int>> m_columns;
+    int m_keyColumn = -1;
     QVariant m_value;
 };

@@ -2,14 +2,18 @@
 // data module. Only the active kind's level is shown.
 #include "MainWindow.h"
 
-#include "ColumnCaptions.h"
+#include "CurrentRowLink.h"
+#include "GridModel.h"
+#include "LookupComboBox.h"
 
+#include "MessageBox.h"
 #include "Query.h"
 #include "Tdm.h"
 
 #include <QAction>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -30,18 +34,15 @@ QTableView *tableView(QWidget *level, const char *name, bool readOnly)
     view->verticalHeader()->hide();
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    view->setModel(new ColumnCaptions(view));
+    // Editing in place is off at creation; only the country list takes it (developer mode).
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     if (readOnly) {
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
         // cxStyle1 for the focused row while the grid has no focus.
         QPalette palette = view->palette();
         palette.setColor(QPalette::Inactive, QPalette::Highlight, TMainFrm::cxStyle1Background());
         palette.setColor(QPalette::Inactive, QPalette::HighlightedText, TMainFrm::cxStyle1Text());
         view->setPalette(palette);
-    } else {
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
     return view;
 }
@@ -68,6 +69,7 @@ void TMainFrm::createGrids()
     cxGrid1DBTableView4 = tableView(cxGrid1Level4, "cxGrid1DBTableView4", true);
     cxGrid1DBTableView5 = tableView(cxGrid1Level5, "cxGrid1DBTableView5", true);
     cxGrid1DBTableView6 = tableView(cxGrid1Level6, "cxGrid1DBTableView6", true);
+    cxGrid1DBTableView1->installEventFilter(this);
 
     m_kinds = {
         {ExchangeRates, cxRadioButton1, cxGrid1Level2, cxGrid1DBTableView2, &TMainFrm::ExchangeRateRecordChange},
@@ -122,8 +124,24 @@ Query *TMainFrm::kindQuery(Kind kind) const
 
 void TMainFrm::bindGrids()
 {
+    cxLookupComboBox1->setList(new QueryTableModel(m_dm->mqryCountryEx, cxLookupComboBox1), QStringLiteral("NumericCode"),
+                               QStringLiteral("Currency_International"),
+                               {{QStringLiteral("Currency_International"), 100}, {QStringLiteral("LetterCode"), 69}});
     for (const KindInfo &info : m_kinds) {
         Query *query = kindQuery(info.kind);
+        auto *model = new GridModel(query, info.view);
+        info.view->setModel(model);
+        new CurrentRowLink(model, info.view->selectionModel(), model);
+        // A view submits its model whenever its current row moves; for a row just
+        // inserted in place that would post it empty at once. The query posts a pending
+        // change itself when its current row moves, and the editor submits on closing.
+        QObject::disconnect(info.view->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), model,
+                            SLOT(submit()));
+        QTableView *view = info.view;
+        connect(model, &QAbstractItemModel::modelReset, this, [this, view] { applyColumns(view); });
+        connect(model, &QueryTableModel::failed, this,
+                [this](const QString &message) { MessageBox::critical(this, windowTitle(), message); });
+        applyColumns(view);
         if (info.refresh) {
             const auto refresh = info.refresh;
             // The focused-record change of views 2 to 6.
@@ -175,5 +193,27 @@ void TMainFrm::applyDevMode()
     cxGrid1DBTableView1->setEditTriggers(m_isDevMode ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                                            | QAbstractItemView::AnyKeyPressed
                                                      : QAbstractItemView::NoEditTriggers);
+    if (auto *model = qobject_cast<QueryTableModel *>(cxGrid1DBTableView1->model()))
+        model->setEditable(m_isDevMode);
     applyColumns(cxGrid1DBTableView1);
+}
+
+bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    // In developer mode the country list takes new rows (Insert) and drops the focused
+    // one (Ctrl+Delete, after a question) in place.
+    if (watched == cxGrid1DBTableView1 && event->type() == QEvent::KeyPress && m_isDevMode && m_dm) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        Query *countries = m_dm->myqryCountry;
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+            guarded([countries] { countries->Insert(); });
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier && countries->RecNo() >= 0) {
+            if (MessageBox::question(this, windowTitle(), QStringLiteral("Delete record?")) == QMessageBox::Yes)
+                guarded([countries] { countries->Delete(); });
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

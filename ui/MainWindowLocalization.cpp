@@ -2,7 +2,7 @@
 // selector, the caption pass and the display labels of the shared queries' fields.
 #include "MainWindow.h"
 
-#include "ColumnCaptions.h"
+#include "GridModel.h"
 #include "ImageList.h"
 #include "Localizer.h"
 #include "Query.h"
@@ -120,19 +120,19 @@ void TMainFrm::LocalizeForms()
     cxBarEditItem2Caption->setText(text("Menu.Skins"));
     cxBarEditItem2->setToolTip(cxBarEditItem2Caption->text());
 
-    ColumnCaptions::set(cxGrid1DBTableView5, QStringLiteral("DayDate"), text("Caption.DateButton"));
-    ColumnCaptions::set(cxGrid1DBTableView5, QStringLiteral("mvalue"), text("String.Value"));
-    ColumnCaptions::set(cxGrid1DBTableView6, QStringLiteral("Description"), text("Group.Description"));
-    ColumnCaptions::set(cxGrid1DBTableView4, QStringLiteral("DayDate"), text("Caption.DateButton"));
-    ColumnCaptions::set(cxGrid1DBTableView6, QStringLiteral("mvalue"), text("String.Value"));
-    ColumnCaptions::set(cxGrid1DBTableView4, QStringLiteral("mvalue"), text("String.Value"));
-    ColumnCaptions::set(cxGrid1DBTableView3, QStringLiteral("DayDate"), text("Caption.DateButton"));
-    ColumnCaptions::set(cxGrid1DBTableView3, QStringLiteral("mValue"),
+    GridModel::setCaption(cxGrid1DBTableView5, QStringLiteral("DayDate"), text("Caption.DateButton"));
+    GridModel::setCaption(cxGrid1DBTableView5, QStringLiteral("mvalue"), text("String.Value"));
+    GridModel::setCaption(cxGrid1DBTableView6, QStringLiteral("Description"), text("Group.Description"));
+    GridModel::setCaption(cxGrid1DBTableView4, QStringLiteral("DayDate"), text("Caption.DateButton"));
+    GridModel::setCaption(cxGrid1DBTableView6, QStringLiteral("mvalue"), text("String.Value"));
+    GridModel::setCaption(cxGrid1DBTableView4, QStringLiteral("mvalue"), text("String.Value"));
+    GridModel::setCaption(cxGrid1DBTableView3, QStringLiteral("DayDate"), text("Caption.DateButton"));
+    GridModel::setCaption(cxGrid1DBTableView3, QStringLiteral("mValue"),
                         text("String.Value") + QStringLiteral(" (") + small("Button.Month") + QLatin1Char(')'));
-    ColumnCaptions::set(cxGrid1DBTableView3, QStringLiteral("mValueInDay"),
+    GridModel::setCaption(cxGrid1DBTableView3, QStringLiteral("mValueInDay"),
                         text("String.Value") + QStringLiteral(" (") + small("Button.Day") + QLatin1Char(')'));
-    ColumnCaptions::set(cxGrid1DBTableView2, QStringLiteral("DayDate"), text("Caption.DateButton"));
-    ColumnCaptions::set(cxGrid1DBTableView2, QStringLiteral("FromNumberUnits"), text("String.Value"));
+    GridModel::setCaption(cxGrid1DBTableView2, QStringLiteral("DayDate"), text("Caption.DateButton"));
+    GridModel::setCaption(cxGrid1DBTableView2, QStringLiteral("FromNumberUnits"), text("String.Value"));
 
     cxLabel4->setText(text("String.First_record"));
     cxLabel6->setText(text("String.Last_record"));

@@ -80,7 +80,12 @@ void TMainFrm::ReloadCountryImageCombo()
                 if (def.kind != FieldDef::Kind::Blob)
                     description.replace(def.name, fieldText(def, countries->rowValue(row, column)));
             }
-            const QImage image = flagImage(countries->rowValue(row, flag).toByteArray(), ImageList1->imageSize());
+            QImage image = flagImage(countries->rowValue(row, flag).toByteArray(), ImageList1->imageSize());
+            if (image.isNull()) {
+                // A country without a flag keeps its place in the image list.
+                image = QImage(ImageList1->imageSize(), QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+            }
             const int imageIndex = ImageList1->add(image);
             cxImageComboBox1->addItem(ImageList1->icon(imageIndex), description, countries->rowValue(row, id).toString());
         }

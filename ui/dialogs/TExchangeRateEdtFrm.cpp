@@ -30,11 +30,9 @@ TExchangeRateEdtFrm::TExchangeRateEdtFrm(Tdm &store, QWidget *parent)
     cxCurrencyEdit2->setObjectName(QStringLiteral("cxCurrencyEdit2"));
     cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
     // The main window's currency list: the other currencies of the current country.
-    Query *currencies = store.mqryCountryEx;
-    cxLookupComboBox1->setList(new QueryTableModel(currencies, this), currencies->fieldIndex(QStringLiteral("NumericCode")),
-                               currencies->fieldIndex(QStringLiteral("Currency_International")),
-                               {{currencies->fieldIndex(QStringLiteral("Currency_International")), 100},
-                                {currencies->fieldIndex(QStringLiteral("LetterCode")), 69}});
+    cxLookupComboBox1->setList(new QueryTableModel(store.mqryCountryEx, this), QStringLiteral("NumericCode"),
+                               QStringLiteral("Currency_International"),
+                               {{QStringLiteral("Currency_International"), 100}, {QStringLiteral("LetterCode"), 69}});
     rows()->addWidget(cxLabel1, 0, 0);
     rows()->addWidget(cxDateEdit1, 0, 1);
     rows()->addWidget(cxCurrencyEdit1, 0, 2);
