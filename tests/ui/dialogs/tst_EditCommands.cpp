@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "CurrencyEdit.h"
+#include "Localizer.h"
 #include "LookupComboBox.h"
 #include "MessageBox.h"
 #include "OleDate.h"
@@ -446,6 +447,54 @@ private slots:
         QCOMPARE(fixture->rows(QStringLiteral("SELECT mvalue, Description, Source FROM tblvat ORDER BY mvalue")), stored);
         QCOMPARE(window().activeKind(), TMainFrm::VAT);
         QCOMPARE(rates->FieldByName(QStringLiteral("mvalue")).AsCurrency(), amount(focusAfter));
+    }
+
+    // The dialogs' rows of the caption pass follow the language; "OK" never changes.
+    void dialogCaptionsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("English") << "English"
+                                 << QStringList{"Refinancing rate", "Date", "Cancel", "A record for this date already exists",
+                                                "Exchange rate", "Currency units", "Country", "Statutory minimum wage",
+                                                "Value (per month)", "Value (per hour)", "Value added tax", "OK"};
+        QTest::newRow("Russian") << "Russian"
+                                 << QStringList{"Ставка рефинансирования", "Дата", "Отмена",
+                                                "На данную дату запись уже имеется", "Курс валюты", "Номинал валюты",
+                                                "Страна", "Минимальный размер оплаты труда", "Значение (в месяц)",
+                                                "Значение (в час)", "Налог на добавленную стоимость", "OK"};
+    }
+    void dialogCaptionsFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, texts);
+        window().localizer()->setCurrentLanguage(language);
+        const auto child = [&](const char *dialog, const char *name) {
+            return window().findChild<QWidget *>(QLatin1String(dialog))->findChild<QWidget *>(QLatin1String(name));
+        };
+        const auto label = [&](const char *dialog, const char *name) {
+            return qobject_cast<QLabel *>(child(dialog, name))->text();
+        };
+        const auto button = [&](const char *dialog, const char *name) {
+            return qobject_cast<QPushButton *>(child(dialog, name))->text();
+        };
+        const auto title = [&](const char *dialog) {
+            return window().findChild<QWidget *>(QLatin1String(dialog))->windowTitle();
+        };
+        const QStringList shown{title("AddFFRfrm"),
+                                label("AddFFRfrm", "cxLabel1"),
+                                button("AddFFRfrm", "cxButton1"),
+                                label("AddFFRfrm", "cxLabel3"),
+                                title("ExchangeRateEdtFrm"),
+                                label("ExchangeRateEdtFrm", "cxLabel3"),
+                                title("CountryEdtFrm"),
+                                title("MinimumWageFrm"),
+                                label("MinimumWageFrm", "cxLabel2"),
+                                label("MinimumWageFrm", "cxLabel3"),
+                                title("NDSFrm1"),
+                                button("NDSFrm1", "cxButton2")};
+        QCOMPARE(shown, texts);
+        QCOMPARE(button("CountryEdtFrm", "cxButton2"), texts.at(2));
     }
 
     void deletion_data()
