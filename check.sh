@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libmariadbd-dev libmariadb-dev dbus locales xz-utils)
+PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libmariadbd-dev libmariadb-dev dbus locales xz-utils)
 LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -1,10 +1,12 @@
 // Creation, showing, hiding and closing of the main window.
 #include "MainWindow.h"
 
+#include "EditDialogs.h"
 #include "ImageList.h"
 #include "Localizer.h"
 #include "LookupComboBox.h"
 #include "MessageBox.h"
+#include "PropertiesStore.h"
 #include "Query.h"
 #include "Tdm.h"
 #include "TessaranError.h"
@@ -30,6 +32,8 @@ TMainFrm::TMainFrm(QWidget *parent)
     ImageList1->setObjectName(QStringLiteral("ImageList1"));
     ImageList2 = new ImageList(this);
     ImageList2->setObjectName(QStringLiteral("ImageList2"));
+    cxPropertiesStore1 = new PropertiesStore(this);
+    cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
 
     createMenus();
     createLayout();
@@ -49,6 +53,9 @@ TMainFrm::~TMainFrm() = default;
 void TMainFrm::setDataModule(Tdm *module)
 {
     m_dm = module;
+    // The dialogs come right after the data module: their lists are its queries.
+    m_dialogs = std::make_unique<EditDialogs>(*module, this);
+    addCaptionPass([this] { m_dialogs->Localize(*QZDLocalizer1); });
     bindGrids();
 }
 

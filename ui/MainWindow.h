@@ -9,9 +9,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class EditDialogs;
 class ImageList;
 class LookupComboBox;
+class PropertiesStore;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -26,6 +29,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
+class QUrl;
 class QWidget;
 class Query;
 class TQZDLocalizer;
@@ -94,6 +98,8 @@ public:
     int selectedCurrency() const;
     void setSelectedCurrency(int numericCode);
     Currency FastCalcRate() const { return m_fastCalcRate; }
+    // The edit dialogs, created with the data module link (null before it).
+    EditDialogs *dialogs() const { return m_dialogs.get(); }
 
     // Components, as the form names them.
     QWidget *dxBarManager1Bar1;
@@ -130,6 +136,7 @@ public:
     ImageList *ImageList1;   // country flags
     ImageList *ImageList2;   // language flags
     TQZDLocalizer *QZDLocalizer1;
+    PropertiesStore *cxPropertiesStore1;   // the layout store of the engineering menu
 
     // cxStyle1: the focused row of a read-only view while the grid has no focus.
     static QColor cxStyle1Background() { return QColor(0xC0, 0xDC, 0xC0); }   // money green
@@ -241,10 +248,22 @@ private:
     struct PanelSpec;
     void refreshPanel(const PanelSpec &spec);
 
+    // Edit commands, one per kind and action family.
+    void switchKind(Kind kind);
+    void editExchangeRate(bool edit);
+    void editDatedValue(Kind kind, bool edit);
+    void editMinimumWage(bool edit);
+    void editVAT(bool edit);
+    void editCountry(bool insert);
+    void deleteRecord(Kind kind);
+    // Help: opens an address with the desktop's program for it.
+    void openAddress(const QUrl &address);
+
     void watchForeignReopen(Query *query);
     void realignLists();
 
     Tdm *m_dm = nullptr;
+    std::unique_ptr<EditDialogs> m_dialogs;
     TessaranSettings m_settings;
     bool m_automationStart = false;
     bool m_firstShow = true;

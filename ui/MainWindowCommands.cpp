@@ -1,57 +1,244 @@
-// The window's commands: edit (add, edit, delete per kind), update, engineering and
-// help. The edit, engineering and help commands come with their dialogs; until then
-// their handlers do nothing.
+// The edit commands: add, edit and delete of every data kind through its dialog.
+// Dated records are written for the selector's country with the source "manual"; the
+// focused record and the country are read before a dialog opens, since an automation
+// call may move the store's lists while it is open.
 #include "MainWindow.h"
+
+#include "CurrencyEdit.h"
+#include "EditDialogs.h"
+#include "Localizer.h"
+#include "LookupComboBox.h"
+#include "MessageBox.h"
+#include "ModalDialog.h"
+#include "OleDate.h"
+#include "Query.h"
+#include "TAddFFRfrm.h"
+#include "TCountryEdtFrm.h"
+#include "TExchangeRateEdtFrm.h"
+#include "TMinimumWageFrm.h"
+#include "TNDSFrm1.h"
+#include "Tdm.h"
+#include "TessaranError.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+namespace {
+
+const QString Manual = QStringLiteral("manual");
+
+// A field of the query's current row; an empty list gives the empty value.
+QVariant focused(Query *query, const char *field)
+{
+    return query->RecNo() < 0 ? QVariant() : query->FieldByName(QLatin1String(field)).Value();
+}
+
+QDate focusedDay(Query *query)
+{
+    // An empty list prefills day 0 of the program's dates.
+    return query->RecNo() < 0 ? OleDate::epoch() : query->FieldByName(QStringLiteral("DayDate")).AsDate();
+}
+
+Currency focusedAmount(Query *query, const char *field)
+{
+    return query->RecNo() < 0 ? Currency() : query->FieldByName(QLatin1String(field)).AsCurrency();
+}
+
+QString focusedId(Query *query)
+{
+    return focused(query, "id").toString();
+}
+
+} // namespace
 
 // Update: exchange rates from the central bank.
 void TMainFrm::dxBarButton1Click() {}
 
-// Exchange rates.
-void TMainFrm::dxBarButton6Click() {}
-void TMainFrm::dxBarButton7Click() {}
-void TMainFrm::dxBarButton8Click() {}
-
-// Minimum wage.
-void TMainFrm::dxBarButton9Click() {}
-void TMainFrm::dxBarButton10Click() {}
-void TMainFrm::dxBarButton11Click() {}
-
-// Refinancing rate.
-void TMainFrm::dxBarButton12Click() {}
-void TMainFrm::dxBarButton13Click() {}
-void TMainFrm::dxBarButton14Click() {}
-
-// Countries.
-void TMainFrm::dxBarButton16Click() {}
-void TMainFrm::dxBarButton17Click() {}
-void TMainFrm::dxBarButton18Click() {}
-
-// Inflation index.
-void TMainFrm::dxBarButton22Click() {}
-void TMainFrm::dxBarButton23Click() {}
-void TMainFrm::dxBarButton24Click() {}
-
-// VAT.
-void TMainFrm::dxBarButton25Click() {}
-void TMainFrm::dxBarButton26Click() {}
-void TMainFrm::dxBarButton27Click() {}
-
-// Engineering.
-void TMainFrm::dxBarButton2Click() {}
-
-void TMainFrm::dxBarButton3Click()
+void TMainFrm::switchKind(Kind kind)
 {
-    ReloadCountryImageCombo();
+    QRadioButton *radio = kindInfo(kind).radio;
+    if (radio->isChecked())
+        cxRadioButton1Click();
+    else
+        radio->setChecked(true);
 }
 
-void TMainFrm::dxBarButton19Click() {}
-void TMainFrm::dxBarButton21Click() {}
-void TMainFrm::dxBarButton28Click() {}
-void TMainFrm::dxBarButton31Click() {}
-void TMainFrm::dxBarButton32Click() {}
+// Exchange rates. A rate is identified by its day and currency pair: OK writes the
+// record of the dialog's day and currency, updating it when it exists.
+void TMainFrm::editExchangeRate(bool edit)
+{
+    alignStoreCountry();
+    TExchangeRateEdtFrm &dialog = *m_dialogs->ExchangeRateEdtFrm;
+    Query *rates = m_dm->mqryExchangeRate;
+    if (edit) {
+        dialog.cxDateEdit1->setDate(focusedDay(rates));
+        dialog.cxCurrencyEdit1->setAmount(focusedAmount(rates, "FromNumberUnits"));
+        dialog.cxCurrencyEdit2->setAmount(focusedAmount(rates, "ToNumberUnits"));
+        dialog.cxLookupComboBox1->setEditValue(focused(rates, "ToCurrency"));
+    } else {
+        dialog.cxDateEdit1->setDate(QDate::currentDate());
+        dialog.cxCurrencyEdit2->setAmount(Currency::fromUnits(Currency::Scale));
+        dialog.cxLookupComboBox1->setEditValue(cxLookupComboBox1->editValue());
+    }
+    switchKind(ExchangeRates);
+    if (ModalDialog::exec(dialog) != QDialog::Accepted)
+        return;
 
-// Help.
-void TMainFrm::dxBarButton5Click() {}
-void TMainFrm::dxBarButton15Click() {}
-void TMainFrm::dxBarButton29Click() {}
-void TMainFrm::dxBarButton30Click() {}
+    alignStoreCountry();
+    Query *countries = m_dm->myqryCountry;
+    const int from = countries->RecNo() < 0 ? 0 : int(countries->FieldByName(QStringLiteral("NumericCode")).AsInteger());
+    if (from <= 0)
+        throw TessaranError(QStringLiteral("The country has no currency of its own: no exchange rate can be written for it"));
+    const int to = dialog.chosenCurrency();
+    if (to <= 0)
+        throw TessaranError(QStringLiteral("No currency is chosen: choose the currency of the rate in the dialog"));
+    const QDate day = dialog.cxDateEdit1->date();
+    const QString existing = m_dm->ExchangeRateAvailable(to, from, day);
+    if (existing.isEmpty())
+        m_dm->ExchangeRateAdd(from, to, dialog.cxCurrencyEdit1->amount(), dialog.cxCurrencyEdit2->amount(), day, Manual);
+    else
+        m_dm->ExchangeRateEdit(existing, from, to, dialog.cxCurrencyEdit1->amount(), dialog.cxCurrencyEdit2->amount(),
+                               day, Manual);
+    reopenKind(ExchangeRates);
+}
+
+void TMainFrm::dxBarButton6Click() { editExchangeRate(false); }
+void TMainFrm::dxBarButton7Click() { editExchangeRate(true); }
+void TMainFrm::dxBarButton8Click() { deleteRecord(ExchangeRates); }
+
+// Refinancing rate and inflation index share a dialog. Add always adds; edit rewrites
+// the focused record, or adds when the list had none.
+void TMainFrm::editDatedValue(Kind kind, bool edit)
+{
+    alignStoreCountry();
+    TAddFFRfrm &dialog = *m_dialogs->AddFFRfrm;
+    Query *records = kindQuery(kind);
+    dialog.IsRefinancingRate = kind == RefinancingRate;
+    dialog.setWindowTitle(QZDLocalizer1->GetValueEx(
+        dialog.IsRefinancingRate ? QStringLiteral("String.Discount_rate") : QStringLiteral("String.Consumer_price_index"),
+        true));
+    dialog.cxDateEdit1->setDate(edit ? focusedDay(records) : QDate::currentDate());
+    dialog.cxCurrencyEdit1->setAmount(edit ? focusedAmount(records, "mvalue") : Currency());
+    const QString id = edit ? focusedId(records) : QString();
+    switchKind(kind);
+    if (ModalDialog::exec(dialog) != QDialog::Accepted)
+        return;
+
+    alignStoreCountry();
+    const Currency amount = dialog.cxCurrencyEdit1->amount();
+    const QDate day = dialog.cxDateEdit1->date();
+    if (kind == RefinancingRate) {
+        if (id.isEmpty())
+            m_dm->FederalFundsRateAdd(amount, day, Manual);
+        else
+            m_dm->FederalFundsRateEdit(id, amount, day, Manual);
+    } else {
+        if (id.isEmpty())
+            m_dm->InflationIndexAdd(amount, day, Manual);
+        else
+            m_dm->InflationIndexEdit(id, amount, day, Manual);
+    }
+    reopenKind(kind, id);
+}
+
+void TMainFrm::dxBarButton12Click() { editDatedValue(RefinancingRate, false); }
+void TMainFrm::dxBarButton13Click() { editDatedValue(RefinancingRate, true); }
+void TMainFrm::dxBarButton14Click() { deleteRecord(RefinancingRate); }
+void TMainFrm::dxBarButton22Click() { editDatedValue(InflationIndex, false); }
+void TMainFrm::dxBarButton23Click() { editDatedValue(InflationIndex, true); }
+void TMainFrm::dxBarButton24Click() { deleteRecord(InflationIndex); }
+
+// Minimum wage: the list is reloaded after Cancel too. Add keeps the amounts last entered.
+void TMainFrm::editMinimumWage(bool edit)
+{
+    alignStoreCountry();
+    TMinimumWageFrm &dialog = *m_dialogs->MinimumWageFrm;
+    Query *wages = m_dm->mqryMinimumWage;
+    QString id;
+    if (edit) {
+        dialog.cxDateEdit1->setDate(focusedDay(wages));
+        dialog.cxCurrencyEdit1->setAmount(focusedAmount(wages, "mValue"));
+        dialog.cxCurrencyEdit2->setAmount(focusedAmount(wages, "mValueInDay"));
+        id = focusedId(wages);
+    } else {
+        dialog.cxDateEdit1->setDate(QDate::currentDate());
+    }
+    switchKind(MinimumWage);
+    if (ModalDialog::exec(dialog) != QDialog::Accepted) {
+        reopenKind(MinimumWage);
+        return;
+    }
+
+    alignStoreCountry();
+    const QDate day = dialog.cxDateEdit1->date();
+    if (id.isEmpty())
+        m_dm->MinimumWageAdd(day, dialog.cxCurrencyEdit1->amount(), dialog.cxCurrencyEdit2->amount(), Manual);
+    else
+        m_dm->MinimumWageEdit(id, day, dialog.cxCurrencyEdit1->amount(), dialog.cxCurrencyEdit2->amount(), Manual);
+    reopenKind(MinimumWage, id);
+}
+
+void TMainFrm::dxBarButton9Click() { editMinimumWage(false); }
+void TMainFrm::dxBarButton10Click() { editMinimumWage(true); }
+void TMainFrm::dxBarButton11Click() { deleteRecord(MinimumWage); }
+
+// VAT: a rate and its description, no day.
+void TMainFrm::editVAT(bool edit)
+{
+    alignStoreCountry();
+    TNDSFrm1 &dialog = *m_dialogs->NDSFrm1;
+    Query *rates = m_dm->mqryVAT;
+    dialog.cxCurrencyEdit1->setAmount(edit ? focusedAmount(rates, "mvalue") : Currency());
+    dialog.cxTextEdit1->setText(edit ? focused(rates, "Description").toString() : QString());
+    const QString id = edit ? focusedId(rates) : QString();
+    switchKind(VAT);
+    if (ModalDialog::exec(dialog) != QDialog::Accepted)
+        return;
+
+    alignStoreCountry();
+    if (id.isEmpty())
+        m_dm->VATAdd(dialog.cxCurrencyEdit1->amount(), dialog.cxTextEdit1->text(), Manual);
+    else
+        m_dm->VATEdit(id, dialog.cxCurrencyEdit1->amount(), dialog.cxTextEdit1->text(), Manual);
+    reopenKind(VAT, id);
+}
+
+void TMainFrm::dxBarButton25Click() { editVAT(false); }
+void TMainFrm::dxBarButton26Click() { editVAT(true); }
+void TMainFrm::dxBarButton27Click() { deleteRecord(VAT); }
+
+// Countries are edited in the country list itself: the dialog posts the row (and stays
+// open while the row is refused); whatever did not post is cancelled, an insertion too.
+// The list is not reopened and the country selector not rebuilt.
+void TMainFrm::editCountry(bool insert)
+{
+    switchKind(Countries);
+    Query *countries = m_dm->myqryCountry;
+    if (insert)
+        countries->Insert();
+    else
+        countries->Edit();
+    const auto undo = qScopeGuard([countries] { countries->Cancel(); });
+    ModalDialog::exec(*m_dialogs->CountryEdtFrm);
+}
+
+void TMainFrm::dxBarButton16Click() { editCountry(true); }
+void TMainFrm::dxBarButton17Click() { editCountry(false); }
+void TMainFrm::dxBarButton18Click() { deleteRecord(Countries); }
+
+// Deletion asks first. An empty list has nothing to delete: it says so and asks nothing.
+void TMainFrm::deleteRecord(Kind kind)
+{
+    switchKind(kind);
+    Query *records = kindQuery(kind);
+    if (records->RecNo() < 0)
+        throw TessaranError(QStringLiteral("The list is empty: there is no record to delete"));
+    if (MessageBox::question(this, QZDLocalizer1->GetValueEx(QStringLiteral("String.Confirm_deletion"), true),
+                             QZDLocalizer1->GetValueEx(QStringLiteral("String.RemoveCurrentRecord"), true))
+        != QMessageBox::Yes)
+        return;
+    records->Delete();
+    reopenKind(kind);
+}

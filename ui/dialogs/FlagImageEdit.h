@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLabel>
+
+// Shows a country's flag (its ICO bytes) and lets the user load another from an
+// .ico, .png or .svg file: through its context menu or a double click.
+class FlagImageEdit : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit FlagImageEdit(QWidget *parent = nullptr);
+
+    QByteArray flag() const { return m_flag; }
+    void setFlag(const QByteArray &ico);
+    // Replaces the flag by one made of the image file; throws TessaranError, keeping
+    // the flag, when the file cannot be read as an image.
+    void loadFile(const QString &fileName);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void chooseFile();
+
+    QByteArray m_flag;
+};

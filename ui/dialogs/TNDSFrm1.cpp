@@ -1,0 +1,35 @@
+#include "TNDSFrm1.h"
+
+#include "CurrencyEdit.h"
+#include "Localizer.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+
+TNDSFrm1::TNDSFrm1(Tdm &store, QWidget *parent)
+    : EditDialog(store, QStringLiteral("NDSFrm1"), QStringLiteral("VATFrm"), QSize(254, 143), QStringLiteral("cxButton2"),
+                 QStringLiteral("cxButton1"), parent)
+    , cxLabel1(new QLabel(QStringLiteral("Значение"), this))
+    , cxCurrencyEdit1(new CurrencyEdit(this))
+    , cxLabel2(new QLabel(QStringLiteral("Описание"), this))
+    , cxTextEdit1(new QLineEdit(this))
+{
+    cxLabel1->setObjectName(QStringLiteral("cxLabel1"));
+    cxCurrencyEdit1->setObjectName(QStringLiteral("cxCurrencyEdit1"));
+    cxLabel2->setObjectName(QStringLiteral("cxLabel2"));
+    cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
+    rows()->addWidget(cxLabel1, 0, 0);
+    rows()->addWidget(cxCurrencyEdit1, 0, 1);
+    rows()->addWidget(cxLabel2, 1, 0, 1, 2);
+    rows()->addWidget(cxTextEdit1, 2, 0, 1, 2);
+}
+
+void TNDSFrm1::Localize(TQZDLocalizer &localizer)
+{
+    setWindowTitle(localizer.GetValueEx(QStringLiteral("String.Value_added_tax"), true));
+    cancelButton()->setText(localizer.GetValueEx(QStringLiteral("Button.Cancel"), true));
+    cxLabel1->setText(localizer.GetValueEx(QStringLiteral("String.Value"), true));
+    cxLabel2->setText(localizer.GetValueEx(QStringLiteral("Group.Description"), true));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "EditDialog.h"
+
+class CurrencyEdit;
+class QLabel;
+class QLineEdit;
+
+// The VAT dialog: a rate and its description. No day, no warning.
+class TNDSFrm1 : public EditDialog
+{
+    Q_OBJECT
+
+public:
+    TNDSFrm1(Tdm &store, QWidget *parent = nullptr);
+
+    void Localize(TQZDLocalizer &localizer) override;
+
+    QLabel *const cxLabel1;
+    CurrencyEdit *const cxCurrencyEdit1;
+    QLabel *const cxLabel2;
+    QLineEdit *const cxTextEdit1;
+};
