@@ -34,7 +34,7 @@ bool TDefaultOutIntf::AddValue(AddValueRec Value)
     if (Value.typedata != ExchangeRate)
         return false;
     if (!m_batch)
-        m_batch = std::make_unique<WriteBatch>(m_store.CurrentConnection());
+        m_batch = std::make_unique<WriteBatch>(m_store.store());
     const QString id = m_store.ExchangeRateAvailable(Value.par2, Value.par1, Value.Date);
     const QString source = QStringLiteral("internet");
     if (id.isEmpty())

@@ -106,9 +106,10 @@ public:
     void SaveCountryToXml(const QString &filename);
     void ReloadCountryFromXml(const QString &Filename, bool OnlyAdd);
 
-private:
-    // The open connection, or the failure that kept the store from opening.
+    // The open connection; throws the failure that kept the store from opening.
     EmbeddedConnection *store();
+
+private:
     QString currencyCode(const QString &nameOrCode);
     void RefreshCountryList();
 

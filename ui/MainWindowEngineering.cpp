@@ -2,7 +2,6 @@
 // captions are the developer's own and never translated.
 #include "MainWindow.h"
 
-#include "EmbeddedConnection.h"
 #include "Localizer.h"
 #include "MessageBox.h"
 #include "ModalDialog.h"
@@ -111,25 +110,21 @@ void TMainFrm::dxBarButton3Click()
     ReloadCountryImageCombo();
 }
 
-// "ExecSQL": free SQL through the store's one door for it. A failing script is undone
-// as far as the server can (statements that change the schema commit on their own),
-// so a half-run script does not stay half applied.
+// "ExecSQL": free SQL through the store's one door for it, which answers a failing
+// script with the statement that failed and what ran before it. The lists on screen
+// show what the script left, whether it ran to the end or not.
 void TMainFrm::dxBarButton21Click()
 {
     ExecSqlDialog dialog(QZDLocalizer1->GetValueEx(QStringLiteral("Button.Cancel"), true), this);
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
-    EmbeddedConnection *connection = m_dm->CurrentConnection();
-    connection->beginTransaction();
     try {
         m_dm->ExecuteScript(dialog.script->toPlainText());
-        connection->commitTransaction();
     } catch (...) {
-        connection->rollbackTransaction();
-        reopenKind(Countries);
+        if (m_activeKind != Countries)
+            reopenKind(m_activeKind);
         throw;
     }
-    // The lists on screen show what the script left.
     if (m_activeKind != Countries)
         reopenKind(m_activeKind);
 }

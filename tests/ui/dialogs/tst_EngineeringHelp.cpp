@@ -135,9 +135,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("OK with the default text deletes every rate") << "" << true << 0 << "";
         QTest::newRow("cancel runs nothing") << "" << false << 3 << "";
-        QTest::newRow("a failing script leaves the store as it was")
-            << "DELETE FROM tblexchangerate; SELECT * FROM nothing" << true << 3
-            << "Table 'tessarandb.nothing' doesn't exist";
+        QTest::newRow("a failing script names the statement and keeps what ran before it")
+            << "DELETE FROM tblexchangerate; SELECT * FROM nothing" << true << 0
+            << "Statement 2 (SELECT * FROM nothing) failed: Table 'tessarandb.nothing' doesn't exist. "
+               "The statement before it was applied.";
     }
     void execSql()
     {
