@@ -15,6 +15,7 @@
 #include "TessaranError.h"
 #include "UpdateRatesCommand.h"
 #include "WindowAutomation.h"
+#include "skins/SkinSupport.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -125,12 +126,18 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
         } catch (const TessaranError &error) {
             reportError(error.message(), window.get());
         }
-        if (!automation)
+        // An automation start has no skin controller of its own: the window, once a client
+        // shows it, applies the stored skin all the same.
+        if (!automation) {
+            CreateSkinController();
             window->show();
+        }
     }
     if (automation)
         tracker.start();
-    return application.exec();
+    const int code = application.exec();
+    FreeSkinSupport();
+    return code;
 }
 
 } // namespace

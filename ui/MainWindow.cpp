@@ -10,6 +10,7 @@
 #include "Query.h"
 #include "Tdm.h"
 #include "TessaranError.h"
+#include "skins/SkinSelector.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -43,8 +44,8 @@ TMainFrm::TMainFrm(QWidget *parent)
     // FormCreate.
     dxBarButton28->setVisible(false);
     dxBarSubItem1->menuAction()->setVisible(false);
-    cxBarEditItem2->addItem(QStringLiteral("No skin"));
-    cxBarEditItem2->setCurrentIndex(-1);
+    m_skinSelector = new SkinSelector(
+        cxBarEditItem2, [this](const QString &message) { MessageBox::critical(this, windowTitle(), message); }, this);
     bindSelectors();
 }
 
@@ -115,6 +116,8 @@ void TMainFrm::changeEvent(QEvent *event)
 void TMainFrm::AfterShow()
 {
     m_firstShow = false;
+    // The look comes first: it needs no store, and a store that fails below must not keep it.
+    m_skinSelector->applyStoredSkin(m_settings.Skin);
     if (!m_dm)
         return;
     Query *countries = m_dm->myqryCountry;
@@ -144,9 +147,6 @@ void TMainFrm::AfterShow()
     else
         cxBarEditItem1Change();
     QZDLocalizer1->setCurrentLanguage(m_settings.Lang);
-
-    const int skin = cxBarEditItem2->findText(m_settings.Skin);
-    cxBarEditItem2->setCurrentIndex(skin);
 }
 
 bool TMainFrm::FormCloseQuery()
@@ -165,7 +165,7 @@ void TMainFrm::FormClose()
         m_settings.Country = m_dm->myqryCountry->FieldByName(QStringLiteral("CountryName_International")).AsString();
     m_settings.Currency = selectedCurrency();
     m_settings.Lang = QZDLocalizer1->CurrentLanguage();
-    m_settings.Skin = cxBarEditItem2->currentText();
+    m_settings.Skin = m_skinSelector->value();
     SaveSettings(m_settings);
 }
 

@@ -32,6 +32,7 @@ class QTableView;
 class QUrl;
 class QWidget;
 class Query;
+class SkinSelector;
 class TQZDLocalizer;
 class Tdm;
 
@@ -47,6 +48,7 @@ class TMainFrm : public QMainWindow
 
 public:
     // FormCreate: the data module does not exist yet, so nothing here touches a query.
+    // Throws TessaranError when the registry cannot be read (languages, skins).
     explicit TMainFrm(QWidget *parent = nullptr);
     ~TMainFrm() override;
 
@@ -264,6 +266,7 @@ private:
 
     Tdm *m_dm = nullptr;
     std::unique_ptr<EditDialogs> m_dialogs;
+    SkinSelector *m_skinSelector = nullptr; // behind cxBarEditItem2
     TessaranSettings m_settings;
     bool m_automationStart = false;
     bool m_firstShow = true;

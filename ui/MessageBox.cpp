@@ -8,11 +8,13 @@ namespace {
 
 std::optional<QMessageBox::StandardButton> nextAnswer;
 QString lastShownText;
+int asked = 0;
 
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     lastShownText = text;
+    ++asked;
     if (nextAnswer) {
         const QMessageBox::StandardButton answer = *nextAnswer;
         nextAnswer.reset();
@@ -57,6 +59,11 @@ void setNextAnswer(QMessageBox::StandardButton answer)
 QString lastText()
 {
     return lastShownText;
+}
+
+int askedCount()
+{
+    return asked;
 }
 
 } // namespace MessageBox

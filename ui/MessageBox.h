@@ -23,5 +23,7 @@ QMessageBox::StandardButton critical(QWidget *parent, const QString &title, cons
 void setNextAnswer(QMessageBox::StandardButton answer);
 // The text of the last box asked for (shown or answered in advance), for tests.
 QString lastText();
+// How many boxes were asked for so far, for tests that count them.
+int askedCount();
 
 } // namespace MessageBox

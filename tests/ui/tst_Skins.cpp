@@ -1,6 +1,7 @@
 // Skins on real widgets: the whole program's look switched at once, the start-up look
 // given back exactly, failures shown without leaving the program half styled, and the
 // skin selector with the stored setting.
+#include "AppLook.h"
 #include "SkinFixtures.h"
 #include "TessaranError.h"
 #include "skins/SkinController.h"
@@ -25,24 +26,6 @@ using namespace SkinFixtures;
 
 namespace {
 
-// The look of the whole program at one moment.
-struct Look
-{
-    QString style;
-    QString styleSheet;
-    QPalette palette;
-
-    static Look now()
-    {
-        return {QApplication::style()->name(), qApp->styleSheet(), QApplication::palette()};
-    }
-    bool operator==(const Look &other) const
-    {
-        return style == other.style && styleSheet == other.styleSheet && palette == other.palette
-               && palette.resolveMask() == other.palette.resolveMask();
-    }
-};
-
 // A dialog that is open while the look changes, with a framed group box.
 class OpenDialog
 {
@@ -57,13 +40,8 @@ public:
         m_dialog.show();
     }
     QDialog &dialog() { return m_dialog; }
-    // The colour drawn at the middle of the dialog's left edge, and of the group's. Widgets
-    // take a new application palette from an event posted to them, as the event loop would.
-    QColor background()
-    {
-        QCoreApplication::sendPostedEvents();
-        return m_dialog.grab().toImage().pixelColor(0, m_dialog.height() / 2);
-    }
+    // The colour drawn at the middle of the dialog's left edge, and of the group's.
+    QColor background() { return drawnBackground(m_dialog); }
     QColor groupFrame()
     {
         QCoreApplication::sendPostedEvents();
@@ -117,14 +95,14 @@ private slots:
 
 private:
     std::unique_ptr<SkinEnvironment> m_env;
-    Look m_startup;
+    AppLook m_startup;
 };
 
 void TestSkins::initTestCase()
 {
     // Stands in for a platform style other than Fusion, so that the style's change shows.
     QApplication::setStyle(QStringLiteral("Windows"));
-    m_startup = Look::now();
+    m_startup = AppLook::now();
     QCOMPARE(m_startup.style, QStringLiteral("windows"));
 }
 
@@ -133,7 +111,7 @@ void TestSkins::init()
     m_env = std::make_unique<SkinEnvironment>();
     QVERIFY(m_env->isValid());
     CreateSkinController();
-    QVERIFY(Look::now() == m_startup);
+    QVERIFY(AppLook::now() == m_startup);
 }
 
 void TestSkins::cleanup()
@@ -192,7 +170,7 @@ void TestSkins::noSkinGivesTheStartupLookBack()
     QCOMPARE(open.background(), QColor::fromRgb(0x00AA00));
 
     QCOMPARE(appliedProblem(QStringLiteral("No skin")), QString());
-    QVERIFY(Look::now() == m_startup);
+    QVERIFY(AppLook::now() == m_startup);
     QCOMPARE(open.background(), before);
     QCOMPARE(open.dialog().style()->name(), m_startup.style);
     QVERIFY(!QFileInfo::exists(QStringLiteral(":/skin/DXSKINS/SKIN")));
@@ -258,14 +236,14 @@ void TestSkins::failures()
     setUp(*m_env);
     OpenDialog open;
     ApplySkin(QStringLiteral("Good"));
-    const Look skinned = Look::now();
+    const AppLook skinned = AppLook::now();
 
     const QString problem = appliedProblem(QStringLiteral("Case"));
     QVERIFY2(problem.contains(reason), qPrintable(problem));
     QCOMPARE(problem.isEmpty(), reason.isEmpty());
     if (!reason.isEmpty())
         QVERIFY2(problem.contains(QStringLiteral("\"Case\"")), qPrintable(problem));
-    QVERIFY(Look::now() == (startupLook ? m_startup : skinned));
+    QVERIFY(AppLook::now() == (startupLook ? m_startup : skinned));
     QCOMPARE(open.background(), startupLook ? m_startup.palette.color(QPalette::Window) : QColor::fromRgb(0x00AA00));
     QCOMPARE(QFileInfo::exists(QStringLiteral(":/skin/DXSKINS/SKIN")), !startupLook);
 }
@@ -276,9 +254,9 @@ void TestSkins::sameSkinTwice()
     QVERIFY(library.open(QIODevice::ReadOnly));
     m_env->install(QStringLiteral("Blue"), QStringLiteral("Blue.rcc"), library.readAll());
     QCOMPARE(appliedProblem(QStringLiteral("Blue")), QString());
-    const Look first = Look::now();
+    const AppLook first = AppLook::now();
     QCOMPARE(appliedProblem(QStringLiteral("Blue")), QString());
-    QVERIFY(Look::now() == first);
+    QVERIFY(AppLook::now() == first);
     // One release leaves nothing registered: the library was not registered a second time.
     ApplySkin(QStringLiteral("No skin"));
     QVERIFY(!QFileInfo::exists(QStringLiteral(":/skin/DXSKINS/SKIN")));
@@ -289,9 +267,9 @@ void TestSkins::emptyNameChangesNothing()
     m_env->install(QStringLiteral("Green"), QStringLiteral("g.rcc"),
                    skinLibrary(skinData(QStringLiteral("Green"), QStringLiteral("#00AA00"), goodSheet)));
     ApplySkin(QStringLiteral("Green"));
-    const Look skinned = Look::now();
+    const AppLook skinned = AppLook::now();
     ApplySkin(QString());
-    QVERIFY(Look::now() == skinned);
+    QVERIFY(AppLook::now() == skinned);
 }
 
 void TestSkins::createSkinControllerSetsTheStartupLook()
@@ -299,9 +277,9 @@ void TestSkins::createSkinControllerSetsTheStartupLook()
     m_env->install(QStringLiteral("Green"), QStringLiteral("g.rcc"),
                    skinLibrary(skinData(QStringLiteral("Green"), QStringLiteral("#00AA00"), goodSheet)));
     ApplySkin(QStringLiteral("Green"));
-    QVERIFY(!(Look::now() == m_startup));
+    QVERIFY(!(AppLook::now() == m_startup));
     CreateSkinController();
-    QVERIFY(Look::now() == m_startup);
+    QVERIFY(AppLook::now() == m_startup);
     QCOMPARE(skinController()->objectName(), QStringLiteral("SkinController"));
     QCOMPARE(skinController()->parent(), qApp);
 }
@@ -339,7 +317,7 @@ void TestSkins::selectorListsRegisteredSkinsThenNoSkin()
     QCOMPARE(combo.itemText(2), QStringLiteral("No skin"));
     QCOMPARE(combo.currentIndex(), -1);
     QCOMPARE(selector.value(), QString());
-    QVERIFY(Look::now() == m_startup);
+    QVERIFY(AppLook::now() == m_startup);
 }
 
 void TestSkins::selectorAppliesWhatIsPicked()
@@ -355,7 +333,7 @@ void TestSkins::selectorAppliesWhatIsPicked()
     QCOMPARE(QApplication::palette().color(QPalette::Window), QColor::fromRgb(0x00AA00));
     QTest::keyClick(&combo, Qt::Key_Down);
     QCOMPARE(selector.value(), QStringLiteral("No skin"));
-    QVERIFY(Look::now() == m_startup);
+    QVERIFY(AppLook::now() == m_startup);
     QCOMPARE(errors, QStringList());
 }
 
@@ -410,7 +388,7 @@ void TestSkins::storedSkinAtFirstActivation()
     if (window.isValid())
         QCOMPARE(QApplication::palette().color(QPalette::Window), window);
     else
-        QVERIFY(Look::now() == m_startup);
+        QVERIFY(AppLook::now() == m_startup);
 }
 
 QTEST_MAIN(TestSkins)
