@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the main window, in Russian and in English, under
-# a virtual X server (Xvfb) with a private session bus and private settings.
+# a virtual X server (Xvfb) with a private session bus and private settings, and once more
+# in English with the Blue skin.
 #   tools/screenshots/take.sh [build folder]     writes docs/screenshots/main-window-*.png
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -36,4 +37,8 @@ shoot Russian
 # The first start stored the default settings; the next one opens in English.
 sed -i 's/"Russian"/"English"/' "$XDG_CONFIG_HOME/Tessaran/registry.json"
 shoot English
+# The shipped skins installed, the stored skin Blue: the window opens in it.
+tools/install-skins.sh "$build" >/dev/null
+sed -z -i 's/"data": "[^"]*",\(\n *"name": "Skin"\)/"data": "Blue",\1/' "$XDG_CONFIG_HOME/Tessaran/registry.json"
+shoot English-Blue
 ls -l "$out"
