@@ -72,8 +72,19 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     if (display) {
         // Prompts and dialogs closing must not end an automation start.
         QApplication::setQuitOnLastWindowClosed(false);
-        window = std::make_unique<TMainFrm>();
-        window->setAutomationStart(automation);
+        try {
+            window = std::make_unique<TMainFrm>();
+            window->setAutomationStart(automation);
+        } catch (const TessaranError &error) {
+            // A normal start without its window has nothing to offer; an automation
+            // start still serves its clients.
+            report(QStringLiteral("the main window cannot be made: %1").arg(error.message()));
+            if (!automation) {
+                MessageBox::critical(nullptr, QStringLiteral("Тессаран"), error.message());
+                return 1;
+            }
+            window.reset();
+        }
     }
     Tdm dm;
     TTessaranAutomation server(dm);

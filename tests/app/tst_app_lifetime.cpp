@@ -71,6 +71,7 @@ private slots:
     void automationStartKeepsTheWindowHidden();
     void handOffWithoutAnInstanceFails();
     void withoutDisplay();
+    void damagedRegistryLeavesTheBusServed();
 
 private:
     std::unique_ptr<ProgramCopy> m_program;
@@ -296,6 +297,25 @@ void AppLifetimeTest::withoutDisplay()
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 1);
     QVERIFY(program.readAllStandardError().contains("there is no display"));
+}
+
+// The window reads its settings from the registry file while it is made; a damaged file
+// must not end an automation start that clients are waiting for.
+void AppLifetimeTest::damagedRegistryLeavesTheBusServed()
+{
+    PrivateSessionBus session(*m_program, 200);
+    QVERIFY(QDir().mkpath(session.configHome() + QStringLiteral("/Tessaran")));
+    QFile registry(session.configHome() + QStringLiteral("/Tessaran/registry.json"));
+    QVERIFY(registry.open(QIODevice::WriteOnly));
+    registry.write("{ this is not a registry");
+    registry.close();
+    QVERIFY2(session.start(), qPrintable(session.errorString()));
+    QDBusConnection client = session.connectClient();
+    const QDBusMessage reply = PrivateSessionBus::call(client, "GetCurrencyListByField", {"LetterCode"});
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    QVERIFY(reply.arguments().constFirst().toString().contains(QStringLiteral("RUB")));
+    QCOMPARE(PrivateSessionBus::setProperty(client, "Visible", true).type(), QDBusMessage::ErrorMessage);
+    session.disconnectClient(client);
 }
 
 QTEST_GUILESS_MAIN(AppLifetimeTest)
