@@ -14,6 +14,7 @@
 #include "Tdm.h"
 #include "TessaranError.h"
 
+#include <QAction>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,10 +74,14 @@ void TMainFrm::dxBarButton1Click()
         m_plug->SetConnectOptoins(*connection);
     m_plug->SetCustomOptoins(options);
 
-    // Whatever way the run ends, the bar and its Cancel button go.
-    const auto hideProgress = qScopeGuard([this] {
+    // The window goes on working during a run, but the command waits for its end: a
+    // second run would be refused and its end would hide the first one's bar. Whatever
+    // way the run ends, the bar and its Cancel button go.
+    dxBarButton1->setEnabled(false);
+    const auto runEnded = qScopeGuard([this] {
         cxProgressBar1->hide();
         cxButtonCancelUpdate->hide();
+        dxBarButton1->setEnabled(true);
     });
     bool completed = false;
     try {

@@ -103,20 +103,23 @@ private slots:
     void cleanup()
     {
         QVERIFY(!progressShown());
+        QVERIFY(window().dxBarButton1->isEnabled());
     }
 
     void ratesOfTheDollarAreStoredAndShown()
     {
         // While the bank is asked, the window shows a busy bar and Cancel, and goes on
-        // handling events: the server in this thread answers.
+        // handling events (the server in this thread answers); the command itself waits
+        // for the run's end.
         bool busy = false;
         const auto watch = connect(&bank, &BankServer::requestReceived, this, [&] {
             busy = window().cxProgressBar1->isVisible() && window().cxProgressBar1->maximum() == 0
-                   && window().cxButtonCancelUpdate->isVisible();
+                   && window().cxButtonCancelUpdate->isVisible() && !window().dxBarButton1->isEnabled();
         });
         QCOMPARE(updateUsd(), QString());
         disconnect(watch);
         QVERIFY(busy);
+        QVERIFY(window().dxBarButton1->isEnabled());
         QCOMPARE(bank.requests().size(), 1);
         QCOMPARE(bank.requests().first().target, usdPath.toUtf8());
         const QStringList rates = stored();
