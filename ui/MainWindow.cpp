@@ -57,6 +57,7 @@ void TMainFrm::setDataModule(Tdm *module)
     // The dialogs come right after the data module: their lists are its queries.
     m_dialogs = std::make_unique<EditDialogs>(*module, this);
     addCaptionPass([this] { m_dialogs->Localize(*QZDLocalizer1); });
+    createUpdate();
     bindGrids();
 }
 

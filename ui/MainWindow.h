@@ -33,8 +33,11 @@ class QUrl;
 class QWidget;
 class Query;
 class SkinSelector;
+class TDefaultOutIntf;
 class TQZDLocalizer;
+class TUpdateOptFrm;
 class Tdm;
+class iUpdatePlug;
 
 // The program's main window: a country selector, six data kinds, one grid for the
 // kind's records of that country and a panel on the focused record. It holds no data
@@ -53,7 +56,7 @@ public:
     ~TMainFrm() override;
 
     // Links the data-bound controls to the data module's queries (start-up, once the
-    // module exists).
+    // module exists) and creates the dialogs and the update plug-in over it.
     void setDataModule(Tdm *module);
     Tdm *dm() const { return m_dm; }
     TQZDLocalizer *localizer() const { return QZDLocalizer1; }
@@ -102,6 +105,8 @@ public:
     Currency FastCalcRate() const { return m_fastCalcRate; }
     // The edit dialogs, created with the data module link (null before it).
     EditDialogs *dialogs() const { return m_dialogs.get(); }
+    // The update options dialog, created last of the dialogs (null before the link).
+    TUpdateOptFrm *UpdateOptFrm = nullptr;
 
     // Components, as the form names them.
     QWidget *dxBarManager1Bar1;
@@ -131,6 +136,7 @@ public:
     QRadioButton *cxRadioButton1, *cxRadioButton2, *cxRadioButton3, *cxRadioButton4, *cxRadioButton5,
         *cxRadioButton6;
     QProgressBar *cxProgressBar1;
+    QPushButton *cxButtonCancelUpdate;   // stops a running update, beside the progress bar
     QStackedWidget *cxGrid1;
     QWidget *cxGrid1Level1, *cxGrid1Level2, *cxGrid1Level3, *cxGrid1Level4, *cxGrid1Level5, *cxGrid1Level6;
     QTableView *cxGrid1DBTableView1, *cxGrid1DBTableView2, *cxGrid1DBTableView3, *cxGrid1DBTableView4,
@@ -260,6 +266,10 @@ private:
     void deleteRecord(Kind kind);
     // Help: opens an address with the desktop's program for it.
     void openAddress(const QUrl &address);
+    // The update plug-in and its host over the data module, and the progress bar they drive.
+    void createUpdate();
+    void showUpdateBusy();
+    void showUpdateProgress(int value, int count);
 
     void watchForeignReopen(Query *query);
     void realignLists();
@@ -267,6 +277,8 @@ private:
     Tdm *m_dm = nullptr;
     std::unique_ptr<EditDialogs> m_dialogs;
     SkinSelector *m_skinSelector = nullptr; // behind cxBarEditItem2
+    std::shared_ptr<TDefaultOutIntf> m_host;
+    std::shared_ptr<iUpdatePlug> m_plug;
     TessaranSettings m_settings;
     bool m_automationStart = false;
     bool m_firstShow = true;

@@ -53,9 +53,6 @@ QString focusedId(Query *query)
 
 } // namespace
 
-// Update: exchange rates from the central bank.
-void TMainFrm::dxBarButton1Click() {}
-
 void TMainFrm::switchKind(Kind kind)
 {
     QRadioButton *radio = kindInfo(kind).radio;

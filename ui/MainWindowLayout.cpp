@@ -125,7 +125,11 @@ void TMainFrm::createLayout()
     cxProgressBar1 = named(new QProgressBar(Panel4), "cxProgressBar1");
     cxProgressBar1->setMinimumWidth(462);
     cxProgressBar1->hide();
+    cxButtonCancelUpdate = named(new QPushButton(QStringLiteral("Отмена"), Panel4), "cxButtonCancelUpdate");
+    cxButtonCancelUpdate->setMinimumSize(75, 25);
+    cxButtonCancelUpdate->hide();
     panel4Layout->addWidget(cxProgressBar1);
+    panel4Layout->addWidget(cxButtonCancelUpdate);
     panel4Layout->addStretch(1);
 
     // Panel1 runs the full height on the left; Panel4 sits under the grid.

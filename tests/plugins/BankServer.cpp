@@ -49,6 +49,14 @@ BankServer::BankServer(QObject *parent)
     });
 }
 
+BankServer::~BankServer()
+{
+    // Connections still open close as the server goes; their ends must not reach this
+    // half-destroyed object.
+    for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>())
+        socket->disconnect(this);
+}
+
 bool BankServer::listen()
 {
     return m_server.listen(QHostAddress::LocalHost);

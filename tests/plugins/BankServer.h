@@ -40,6 +40,7 @@ public:
     using Handler = std::function<Response(const Request &)>;
 
     explicit BankServer(QObject *parent = nullptr);
+    ~BankServer() override;
 
     bool listen();
     // http://127.0.0.1:<port>

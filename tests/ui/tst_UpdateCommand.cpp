@@ -1,0 +1,260 @@
+// The update command of the main window end to end: the real store, the bank plug-in
+// against a local HTTP server serving the bank's saved answers, the options dialog
+// answered in advance, the progress bar with its Cancel button, and the reload of the
+// exchange-rate grid.
+#include "BankServer.h"
+#include "Registry.h"
+#include "TUpdateOptFrm.h"
+#include "TessaranSettings.h"
+#include "WindowFixture.h"
+
+#include "Localizer.h"
+#include "Query.h"
+#include "Tdm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QString ratesSql = QStringLiteral(
+    "SELECT DayDate, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, Source FROM tblexchangerate");
+const QString usdPath =
+    QStringLiteral("/scripts/XML_dynamic.asp?date_req1=02/03/2001&date_req2=14/03/2001&VAL_NM_RQ=R01235");
+
+// The saved answer with the value of one record replaced.
+QByteArray withValue(QByteArray answer, const QByteArray &from, const QByteArray &to)
+{
+    return answer.replace("<Value>" + from + "</Value>", "<Value>" + to + "</Value>");
+}
+
+} // namespace
+
+class UpdateCommandTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> fixture;
+    BankServer bank;
+    // What the options dialog was offered in the last run, and whether it opened.
+    bool dialogOpened = false;
+    QDate offeredFirst, offeredLast;
+
+    TMainFrm &window() { return fixture->window(); }
+    Tdm &dm() { return fixture->dm(); }
+
+    QStringList stored() { return fixture->rows(ratesSql + QStringLiteral(" ORDER BY DayDate")); }
+    int gridRows() { return window().cxGrid1DBTableView2->model()->rowCount(); }
+    bool progressShown() { return window().cxProgressBar1->isVisible() || window().cxButtonCancelUpdate->isVisible(); }
+
+    // Runs the command; the options dialog, when it opens, is given these days and
+    // closed with "Обновить" (accept) or "Отмена". Gives the message box's text.
+    QString update(const QDate &first, const QDate &last, bool accept = true)
+    {
+        dialogOpened = false;
+        TUpdateOptFrm::answerNext([=](TUpdateOptFrm &dialog) {
+            dialogOpened = true;
+            offeredFirst = dialog.cxDateEdit1->date();
+            offeredLast = dialog.cxDateEdit2->date();
+            dialog.cxDateEdit1->setDate(first);
+            dialog.cxDateEdit2->setDate(last);
+            QTest::mouseClick(accept ? dialog.cxButton2 : dialog.cxButton1, Qt::LeftButton);
+        });
+        const QString text = fixture->run("dxBarButton1");
+        if (!dialogOpened)
+            TUpdateOptFrm::answerNext(nullptr);
+        return text;
+    }
+    QString updateUsd() { return update(QDate(2001, 3, 2), QDate(2001, 3, 14)); }
+
+    // A rate written behind the window's back: the grid shows it only after a reload.
+    void storeUnseenRate()
+    {
+        dm().ExchangeRateAdd(643, 840, Currency::fromDouble(30), Currency::fromDouble(1), QDate(2010, 5, 28),
+                             QStringLiteral("manual"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fixture = std::make_unique<WindowFixture>();
+        QVERIFY(bank.listen());
+        qputenv("TESSARAN_CBR_ADDRESS", bank.address().toUtf8());
+        const QString map = fixture->store().programFolder() + QStringLiteral("/ToISOFromCBR.ini");
+        QVERIFY(QFile::copy(qEnvironmentVariable("TESSARAN_PROGRAM_DIR") + QStringLiteral("/ToISOFromCBR.ini"), map));
+        // Straight to the local server: no proxy of the machine may stand between.
+        RegistryKey::currentUser(settingsKeyPath(), RegistryOpen::CreateIfMissing)
+            .writeInteger(QStringLiteral("ProxyUse"), 0);
+    }
+
+    void init()
+    {
+        fixture->reset();
+        bank.clearRequests();
+        bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_3.xml"))));
+    }
+
+    void cleanup()
+    {
+        QVERIFY(!progressShown());
+        QVERIFY(window().dxBarButton1->isEnabled());
+    }
+
+    void ratesOfTheDollarAreStoredAndShown()
+    {
+        // While the bank is asked, the window shows a busy bar and Cancel, and goes on
+        // handling events (the server in this thread answers); the command itself waits
+        // for the run's end.
+        bool busy = false;
+        const auto watch = connect(&bank, &BankServer::requestReceived, this, [&] {
+            busy = window().cxProgressBar1->isVisible() && window().cxProgressBar1->maximum() == 0
+                   && window().cxButtonCancelUpdate->isVisible() && !window().dxBarButton1->isEnabled();
+        });
+        QCOMPARE(updateUsd(), QString());
+        disconnect(watch);
+        QVERIFY(busy);
+        QVERIFY(window().dxBarButton1->isEnabled());
+        QCOMPARE(bank.requests().size(), 1);
+        QCOMPARE(bank.requests().first().target, usdPath.toUtf8());
+        const QStringList rates = stored();
+        QCOMPARE(rates.size(), 8);
+        QCOMPARE(rates.first(), QStringLiteral("2001-03-02 643 840 28.62 1 internet"));
+        QCOMPARE(rates.at(2), QStringLiteral("2001-03-06 643 840 28.66 1 internet"));
+        QCOMPARE(gridRows(), 8);
+    }
+
+    void cancelledDialogStoresNothingAndDoesNotReload()
+    {
+        storeUnseenRate();
+        QCOMPARE(update(QDate(2001, 3, 2), QDate(2001, 3, 14), false), QString());
+        QVERIFY(dialogOpened);
+        QVERIFY(bank.requests().isEmpty());
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(gridRows(), 0);
+    }
+
+    void runWithoutRecordsStillReloads()
+    {
+        storeUnseenRate();
+        bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_7_empty.xml"))));
+        QCOMPARE(update(QDate(2018, 9, 2), QDate(2018, 9, 3)), QString());
+        QCOMPARE(bank.requests().size(), 1);
+        QCOMPARE(stored().size(), 1);
+        QCOMPARE(gridRows(), 1);
+    }
+
+    void refusedBeforeTheDialog_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<int>("currency");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a country whose currency is not the rouble")
+            << "Germany" << 840
+            << "The central bank publishes prices in Russian roubles (643). Germany has the currency 978, so its rates "
+               "would be stored wrongly; choose Russia to fetch them. Nothing was fetched.";
+        QTest::newRow("no currency chosen")
+            << "Russia" << 0
+            << "No currency is chosen: choose the currency of the rates in the currency list under \"Курс валюты\"";
+        QTest::newRow("a currency the bank does not publish") << "Russia" << 643 << "Данная валюта не подерживается";
+    }
+    void refusedBeforeTheDialog()
+    {
+        QFETCH(QString, country);
+        QFETCH(int, currency);
+        QFETCH(QString, message);
+        window().cxImageComboBox1->setCurrentIndex(window().cxImageComboBox1->findData(fixture->store().idOf(country)));
+        window().setSelectedCurrency(currency);
+        QCOMPARE(update(QDate(2001, 3, 2), QDate(2001, 3, 14)), message);
+        QVERIFY(!dialogOpened);
+        QVERIFY(bank.requests().isEmpty());
+        QCOMPARE(stored(), QStringList());
+    }
+
+    void storeCountryFollowsTheSelector()
+    {
+        // Browsing the country list moves the store's cursor off the selector's country.
+        QVERIFY(dm().myqryCountry->Locate(QStringLiteral("CountryName_International"), QStringLiteral("Germany")));
+        QCOMPARE(updateUsd(), QString());
+        QCOMPARE(stored().first(), QStringLiteral("2001-03-02 643 840 28.62 1 internet"));
+    }
+
+    void failedAnswerIsReportedAndHidesTheBar()
+    {
+        bank.serve(BankServer::Response::answer(500, "Internal Server Error", "<html><body>Service down</body></html>"));
+        const QString text = updateUsd();
+        QVERIFY2(text.startsWith(QStringLiteral("The bank answered HTTP 500 Internal Server Error")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Service down")), qPrintable(text));
+        QCOMPARE(stored(), QStringList());
+    }
+
+    void failureKeepsAndShowsWhatWasStored()
+    {
+        bank.serve(BankServer::Response::ok(withValue(BankServer::sample(QStringLiteral("dynamic_3.xml")), "28,6600", "28;66")));
+        const QString text = updateUsd();
+        QVERIFY2(text.contains(QStringLiteral("06.03.2001")) && text.contains(QStringLiteral("28;66")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("2 rates were stored")), qPrintable(text));
+        QCOMPARE(stored().size(), 2);
+        QCOMPARE(gridRows(), 2);
+    }
+
+    void cancelHalfwayKeepsWhatWasStored()
+    {
+        // Cancel is pressed as the bar shows the first of the eight values.
+        bool pressed = false;
+        const auto cancel = connect(window().cxProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value != 0 || window().cxProgressBar1->maximum() != 8 || pressed)
+                return;
+            QVERIFY(window().cxButtonCancelUpdate->isVisible());
+            QTest::mouseClick(window().cxButtonCancelUpdate, Qt::LeftButton);
+            pressed = true;
+        });
+        const QString text = updateUsd();
+        disconnect(cancel);
+        QVERIFY(pressed);
+        QVERIFY2(text.contains(QStringLiteral("cancelled after 1 of 8 rates; 1 rate was stored")), qPrintable(text));
+        QCOMPARE(stored(), QStringList{QStringLiteral("2001-03-02 643 840 28.62 1 internet")});
+        QCOMPARE(gridRows(), 1);
+
+        // The next run is not cancelled by the last one's Cancel.
+        QCOMPARE(updateUsd(), QString());
+        QCOMPARE(gridRows(), 8);
+    }
+
+    void dialogOffersTheLastTenDaysEachRun()
+    {
+        const QDate today = QDate::currentDate();
+        bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_7_empty.xml"))));
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(update(QDate(2018, 9, 2), QDate(2018, 9, 3)), QString());
+            QVERIFY(dialogOpened);
+            QCOMPARE(offeredFirst, today.addDays(-10));
+            QCOMPARE(offeredLast, today);
+        }
+    }
+
+    void captionsFollowTheLanguage()
+    {
+        TQZDLocalizer &localizer = *window().localizer();
+        const auto text = [&](const char *key) { return localizer.GetValueEx(QLatin1String(key), true); };
+        for (const QString &language : {QStringLiteral("English"), QStringLiteral("Russian")}) {
+            window().cxBarEditItem1->setCurrentIndex(window().cxBarEditItem1->findData(language));
+            QCOMPARE(localizer.CurrentLanguage(), language);
+            QCOMPARE(window().dxBarSubItem13->title(), text("String.title_expense_comment"));
+            QCOMPARE(window().dxBarButton1->text(),
+                     text("String.Exchange_rate") + QStringLiteral(" (The Central Bank of the Russian Federation)"));
+            QCOMPARE(window().cxButtonCancelUpdate->text(), text("Button.Cancel"));
+            QCOMPARE(window().UpdateOptFrm->windowTitle(), text("String.title_upgrade_database"));
+            QCOMPARE(window().UpdateOptFrm->cxButton2->text(), text("String.Refresh"));
+        }
+        QCOMPARE(window().dxBarSubItem13->title(), QStringLiteral("Обновить"));
+    }
+};
+
+QTEST_MAIN(UpdateCommandTest)
+#include "tst_UpdateCommand.moc"

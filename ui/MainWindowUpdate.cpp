@@ -1,0 +1,100 @@
+// The update command: exchange rates from the central bank through the built-in
+// plug-in, with the progress bar and its Cancel button under the grid.
+#include "MainWindow.h"
+
+#include "BankSettings.h"
+#include "DialogUpdateFront.h"
+#include "Localizer.h"
+#include "LocalizerTexts.h"
+#include "MessageBox.h"
+#include "Query.h"
+#include "TCBRUpdatePlug.h"
+#include "TDefaultOutIntf.h"
+#include "TUpdateOptFrm.h"
+#include "Tdm.h"
+#include "TessaranError.h"
+
+#include <QAction>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+
+void TMainFrm::createUpdate()
+{
+    UpdateOptFrm = new TUpdateOptFrm(this);
+    addCaptionPass([this] { UpdateOptFrm->Localize(*QZDLocalizer1); });
+    m_host = std::make_shared<TDefaultOutIntf>(*m_dm, LocalizerTexts(*QZDLocalizer1));
+    m_plug = std::make_shared<TCBRUpdatePlug>(std::make_shared<DialogUpdateFront>(
+        UpdateOptFrm, [this](const QString &text) { MessageBox::warning(this, windowTitle(), text); }));
+    m_plug->Initialize();
+    m_plug->SetCalBackIntf(m_host);
+    connect(m_host.get(), &TDefaultOutIntf::fetching, this, &TMainFrm::showUpdateBusy);
+    connect(m_host.get(), &TDefaultOutIntf::progressChanged, this, &TMainFrm::showUpdateProgress);
+    connect(cxButtonCancelUpdate, &QPushButton::clicked, m_host.get(), &TDefaultOutIntf::Cancel);
+}
+
+void TMainFrm::showUpdateBusy()
+{
+    cxProgressBar1->setRange(0, 0);
+    cxProgressBar1->reset();
+    cxProgressBar1->show();
+    cxButtonCancelUpdate->show();
+}
+
+void TMainFrm::showUpdateProgress(int value, int count)
+{
+    const bool over = value == count;
+    cxProgressBar1->setVisible(!over);
+    cxButtonCancelUpdate->setVisible(!over);
+    cxProgressBar1->setMaximum(count);
+    cxProgressBar1->setValue(value);
+}
+
+// The rates of the currency selector's currency in the selected country's currency (the
+// rouble: the bank's rates are prices in roubles). The lists are reloaded after a run that
+// fetched anything, also after a failed one: what it stored before the failure stays.
+void TMainFrm::dxBarButton1Click()
+{
+    alignStoreCountry();
+    Query *countries = m_dm->myqryCountry;
+    if (countries->RecNo() < 0)
+        throw TessaranError(QStringLiteral("No country is selected: choose Russia in the country list"));
+    CostomOptinsAndParam options;
+    options.Country = countries->FieldByName(QStringLiteral("CountryName_International")).AsString();
+    options.CurrencyDeciminal = int(countries->FieldByName(QStringLiteral("NumericCode")).AsInteger());
+    options.ToCurrencyDeciminal = selectedCurrency();
+    if (options.ToCurrencyDeciminal <= 0)
+        throw TessaranError(QStringLiteral("No currency is chosen: choose the currency of the rates in the currency "
+                                           "list under \"%1\"")
+                                .arg(cxRadioButton1->text()));
+    // Read at every run, so that a proxy stored meanwhile counts; without one the
+    // system's proxy configuration applies.
+    if (const std::optional<InetConnetOpt> connection = StoredConnectOptions())
+        m_plug->SetConnectOptoins(*connection);
+    m_plug->SetCustomOptoins(options);
+
+    // The window goes on working during a run, but the command waits for its end: a
+    // second run would be refused and its end would hide the first one's bar. Whatever
+    // way the run ends, the bar and its Cancel button go.
+    dxBarButton1->setEnabled(false);
+    const auto runEnded = qScopeGuard([this] {
+        cxProgressBar1->hide();
+        cxButtonCancelUpdate->hide();
+        dxBarButton1->setEnabled(true);
+    });
+    bool completed = false;
+    try {
+        completed = m_plug->Execute();
+    } catch (const TessaranError &error) {
+        try {
+            reopenKind(ExchangeRates);
+        } catch (const TessaranError &reloadError) {
+            throw TessaranError(error.message() + QStringLiteral(" Reloading the exchange rates failed too: ")
+                                + reloadError.message());
+        }
+        throw;
+    }
+    if (completed)
+        reopenKind(ExchangeRates);
+}
