@@ -59,9 +59,11 @@ std::vector<QByteArray> options(const QString &baseFolder, const QString &dataFo
         // Every acknowledged commit is on disk, whole pages included.
         QByteArrayLiteral("--innodb-flush-log-at-trx-commit=1"),
         QByteArrayLiteral("--innodb-doublewrite=1"),
-        // A desktop program's footprint: a reference book of a few hundred thousand
-        // rows needs neither a server's caches nor its preallocated files.
-        QByteArrayLiteral("--innodb-buffer-pool-size=16M"),
+        // A desktop program's footprint: no preallocated files, small logs and caches.
+        // The buffer pool is taken from the system only as pages are read, so an idle
+        // program stays small, while a million rates' index still fits and lookups
+        // are not read from disk.
+        QByteArrayLiteral("--innodb-buffer-pool-size=128M"),
         QByteArrayLiteral("--innodb-buffer-pool-dump-at-shutdown=0"),
         QByteArrayLiteral("--innodb-buffer-pool-load-at-startup=0"),
         QByteArrayLiteral("--innodb-log-file-size=4M"),
