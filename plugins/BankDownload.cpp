@@ -50,6 +50,23 @@ QNetworkProxy proxyOf(const InetConnetOpt &options)
     return proxy;
 }
 
+// ", through the SOCKS5 proxy host:port" for the messages of a download through a proxy.
+QString throughProxy(const QNetworkProxy &proxy)
+{
+    if (proxy.type() == QNetworkProxy::NoProxy || proxy.type() == QNetworkProxy::DefaultProxy)
+        return QString();
+    const QString type = proxy.type() == QNetworkProxy::Socks5Proxy ? QStringLiteral("SOCKS5") : QStringLiteral("HTTP");
+    return QStringLiteral(", through the %1 proxy %2:%3").arg(type, proxy.hostName()).arg(proxy.port());
+}
+
+// What the proxy's refusal of its login means for the person who set it up.
+QString loginRefusal(const QNetworkProxy &proxy)
+{
+    if (proxy.user().isEmpty())
+        return QStringLiteral("The proxy asks for a user and password, and none is set.");
+    return QStringLiteral("The proxy did not accept the user \"%1\" and its password.").arg(proxy.user());
+}
+
 QNetworkRequest requestOf(const BankSettings &settings, const QUrl &url)
 {
     QNetworkRequest request(url);
@@ -81,6 +98,12 @@ QByteArray get(const Connection &connection, const QString &pathAndQuery, const 
         manager.setProxy(proxyOf(*connection.options));
     else
         manager.setProxyFactory(new SystemProxies);
+    // The proxy of the last address asked for, to name it when something fails.
+    const auto proxyUsed = [&](const QUrl &asked) {
+        if (connection.options)
+            return manager.proxy();
+        return QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(asked)).value(0);
+    };
     // Cookies allowed: a traffic filter in front of the bank may set one on a redirect.
     const std::unique_ptr<QNetworkReply> reply(manager.get(requestOf(settings, url)));
 
@@ -108,26 +131,34 @@ QByteArray get(const Connection &connection, const QString &pathAndQuery, const 
         reply->abort();
         if (end == End::Cancelled)
             throw TessaranError(QStringLiteral("The download from the bank was cancelled"));
-        throw TessaranError(QStringLiteral("The bank did not answer within %1 s (%2)")
+        throw TessaranError(QStringLiteral("The bank did not answer within %1 s (%2%3)")
                                 .arg(double(settings.timeout.count()) / 1000.0)
-                                .arg(url.toDisplayString()));
+                                .arg(reply->url().toDisplayString(), throughProxy(proxyUsed(reply->url()))));
     }
 
     const QByteArray body = reply->readAll();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() == QNetworkReply::TooManyRedirectsError || reply->error() == QNetworkReply::InsecureRedirectError)
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError)
         throw TessaranError(QStringLiteral("The bank's address redirects in a loop or to an unsafe address (%1): %2")
                                 .arg(reply->url().toDisplayString(), reply->errorString()));
-    if (status.isValid() && status.toInt() != 200) {
+    // A proxy's own answer (407) is not the bank's.
+    const bool proxyFailed = error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
+    if (!proxyFailed && status.isValid() && status.toInt() != 200) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         throw TessaranError(QStringLiteral("The bank answered HTTP %1%2 for %3. It begins: %4")
                                 .arg(status.toInt())
                                 .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason)
                                 .arg(reply->url().toDisplayString(), AnswerExcerpt(body)));
     }
-    if (reply->error() != QNetworkReply::NoError)
-        throw TessaranError(QStringLiteral("The bank could not be reached at %1: %2")
-                                .arg(url.toDisplayString(), reply->errorString()));
+    if (error != QNetworkReply::NoError) {
+        const QNetworkProxy proxy = proxyUsed(reply->url());
+        QString message = QStringLiteral("The bank could not be reached at %1%2: %3")
+                              .arg(reply->url().toDisplayString(), throughProxy(proxy), reply->errorString());
+        if (error == QNetworkReply::ProxyAuthenticationRequiredError)
+            message += QStringLiteral(". ") + loginRefusal(proxy);
+        throw TessaranError(message);
+    }
     return body;
 }
 

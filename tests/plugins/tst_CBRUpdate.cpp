@@ -1,10 +1,12 @@
 // A run of the bank plug-in end to end inside the process: the real store in a
 // temporary folder, the host callback, and a local HTTP server serving the bank's saved
-// answers. Run under Russian, American and German regional settings (see CMakeLists).
+// answers, reached directly or through a proxy. Run under Russian, American and German
+// regional settings (see CMakeLists).
 #include "BankServer.h"
 #include "CBRCodeMap.h"
 #include "Query.h"
 #include "Registry.h"
+#include "Socks5Proxy.h"
 #include "StoreFixture.h"
 #include "TCBRUpdatePlug.h"
 #include "TDefaultOutIntf.h"
@@ -16,6 +18,16 @@
 namespace {
 
 using Calls = QList<QPair<int, int>>;
+
+// What is not there on a run through the proxy.
+enum class Down { Nothing, Proxy, Bank, BankSilent };
+
+// A port of 127.0.0.1 nobody listens on.
+quint16 closedPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0;
+}
 
 class TestFront : public iUpdateFront
 {
@@ -44,6 +56,8 @@ const QByteArray threeRecords = withoutLastRecord(BankServer::sample(QStringLite
 
 } // namespace
 
+Q_DECLARE_METATYPE(Down)
+
 class CBRUpdateTest : public QObject
 {
     Q_OBJECT
@@ -51,6 +65,7 @@ class CBRUpdateTest : public QObject
     QTemporaryDir m_config;
     std::unique_ptr<StoreFixture> m_store;
     BankServer m_bank;
+    Socks5Proxy m_socks;
     std::shared_ptr<TestFront> m_front;
     std::shared_ptr<TDefaultOutIntf> m_host;
     std::unique_ptr<TCBRUpdatePlug> m_plug;
@@ -140,6 +155,9 @@ private slots:
     void refusedBeforeAnyRequest();
     void dialogOffersTheLastTenDays();
     void httpProxyWithUserAndPassword();
+    void socks5Proxy_data();
+    void socks5Proxy();
+    void systemProxyIsNamed();
     void callbackStoresOnlyExchangeRates();
 };
 
@@ -154,6 +172,7 @@ void CBRUpdateTest::initTestCase()
                             {QStringLiteral("Japan"), QStringLiteral("JPY"), 392},
                             {QStringLiteral("China"), QStringLiteral("CNY"), 156}});
     QVERIFY(m_bank.listen());
+    QVERIFY(m_socks.listen());
 }
 
 void CBRUpdateTest::init()
@@ -163,7 +182,8 @@ void CBRUpdateTest::init()
     QVERIFY(QFile::copy(shipped, CBRCodeMap::filePath()));
     RegistryKey key = settingsKey();
     key.writeString(QStringLiteral("CBRAddress"), m_bank.address());
-    for (const char *name : {"CBRUserAgent", "CBRAccept", "CBRTimeout"})
+    for (const char *name : {"CBRUserAgent", "CBRAccept", "CBRTimeout", "ProxyUse", "ProxyHost", "ProxyPort",
+                             "ProxyType", "ProxyAuthorization", "ProxyUser", "ProxyPassword"})
         key.deleteValue(QLatin1String(name));
     dm().MyEmbCon->execute(QStringLiteral("DELETE FROM tblexchangerate"));
 
@@ -476,10 +496,124 @@ void CBRUpdateTest::httpProxyWithUserAndPassword()
     QVERIFY(m_bank.requests().last().target.startsWith("http://bank.invalid/scripts/XML_dynamic.asp?date_req1=01/03/2010"));
     QCOMPARE(rates().size(), 2);
 
+    // A refused login is the proxy's answer, not the bank's.
+    proxy.Password = QStringLiteral("wrong");
+    m_plug->SetConnectOptoins(proxy);
+    dm().MyEmbCon->execute(QStringLiteral("DELETE FROM tblexchangerate"));
+    QVERIFY(!run(840));
+    QVERIFY2(m_error.contains(QStringLiteral("through the HTTP proxy 127.0.0.1:%1: ").arg(m_bank.port())), qPrintable(m_error));
+    QVERIFY2(m_error.contains(QStringLiteral("The proxy did not accept the user \"clerk\" and its password.")),
+             qPrintable(m_error));
+    QVERIFY2(!m_error.contains(QStringLiteral("The bank answered")), qPrintable(m_error));
+    QCOMPARE(rates(), QStringList());
+
     proxy.TypeSocks = QStringLiteral("SOCKS4");
     m_plug->SetConnectOptoins(proxy);
     QVERIFY(!run(840));
     QVERIFY2(m_error.contains(QStringLiteral("\"SOCKS4\" is not supported")), qPrintable(m_error));
+}
+
+void CBRUpdateTest::socks5Proxy_data()
+{
+    QTest::addColumn<QString>("bankHost");    // of the bank's address: the proxy is asked for it as it is
+    QTest::addColumn<bool>("loginRequired");  // the proxy wants the user "clerk" with the password "s3cret"
+    QTest::addColumn<QString>("password");    // stored for "clerk"; empty: no authorization stored
+    QTest::addColumn<Down>("down");
+    QTest::addColumn<QStringList>("failure"); // parts of the run's message; empty: the rates are stored
+
+    QTest::newRow("user and password, IPv4 address") << "127.0.0.1" << true << "s3cret" << Down::Nothing << QStringList();
+    QTest::newRow("user and password, host name") << "localhost" << true << "s3cret" << Down::Nothing << QStringList();
+    QTest::newRow("no authentication") << "127.0.0.1" << false << "" << Down::Nothing << QStringList();
+    QTest::newRow("wrong password") << "127.0.0.1" << true << "wrong" << Down::Nothing
+                                    << QStringList{"The proxy did not accept the user \"clerk\" and its password."};
+    QTest::newRow("no password stored") << "127.0.0.1" << true << "" << Down::Nothing
+                                        << QStringList{"The proxy asks for a user and password, and none is set."};
+    QTest::newRow("proxy not listening") << "127.0.0.1" << false << "" << Down::Proxy
+                                         << QStringList{"Connection to proxy refused"};
+    QTest::newRow("bank not listening behind the proxy") << "127.0.0.1" << true << "s3cret" << Down::Bank
+                                                         << QStringList{"refused"};
+    QTest::newRow("bank silent behind the proxy") << "127.0.0.1" << true << "s3cret" << Down::BankSilent
+                                                  << QStringList{"The bank did not answer within 1 s"};
+}
+
+void CBRUpdateTest::socks5Proxy()
+{
+    QFETCH(QString, bankHost);
+    QFETCH(bool, loginRequired);
+    QFETCH(QString, password);
+    QFETCH(Down, down);
+    QFETCH(QStringList, failure);
+
+    const quint16 proxyPort = down == Down::Proxy ? closedPort() : m_socks.port();
+    const quint16 bankPort = down == Down::Bank ? closedPort() : m_bank.port();
+    if (down == Down::BankSilent) {
+        m_bank.serve(BankServer::Response::silent());
+        settingsKey().writeInteger(QStringLiteral("CBRTimeout"), 1);
+    }
+    m_socks.requireLogin(loginRequired ? Socks5Proxy::Login{"clerk", "s3cret"} : Socks5Proxy::Login());
+    m_socks.clearRecords();
+    // The stored options, as the window and the unattended update hand them over.
+    RegistryKey key = settingsKey();
+    key.writeString(QStringLiteral("CBRAddress"), QStringLiteral("http://%1:%2").arg(bankHost).arg(bankPort));
+    key.writeInteger(QStringLiteral("ProxyUse"), 1);
+    key.writeString(QStringLiteral("ProxyHost"), QStringLiteral("127.0.0.1"));
+    key.writeInteger(QStringLiteral("ProxyPort"), proxyPort);
+    key.writeString(QStringLiteral("ProxyType"), QStringLiteral("SOCKS5"));
+    key.writeInteger(QStringLiteral("ProxyAuthorization"), password.isEmpty() ? 0 : 1);
+    key.writeString(QStringLiteral("ProxyUser"), QStringLiteral("clerk"));
+    key.writeString(QStringLiteral("ProxyPassword"), password);
+    const std::optional<InetConnetOpt> stored = StoredConnectOptions();
+    QVERIFY(stored);
+    m_plug->SetConnectOptoins(*stored);
+
+    const bool done = run(840);
+
+    const Socks5Proxy::Login login = password.isEmpty() ? Socks5Proxy::Login() : Socks5Proxy::Login{"clerk", password.toUtf8()};
+    const bool admitted = down != Down::Proxy && (!loginRequired || password == QLatin1String("s3cret"));
+    // Qt tries a connection the bank refused once more; every other run connects once.
+    const int attempts = down == Down::Bank ? int(m_socks.connects().size()) : 1;
+    QVERIFY(attempts >= 1);
+    QCOMPARE(m_socks.logins().size(), password.isEmpty() || down == Down::Proxy ? 0 : attempts);
+    for (const Socks5Proxy::Login &offered : m_socks.logins()) {
+        QCOMPARE(offered.user, login.user);
+        QCOMPARE(offered.password, login.password);
+    }
+    QCOMPARE(m_socks.connects().size(), admitted ? attempts : 0);
+    for (const Socks5Proxy::Connect &request : m_socks.connects()) {
+        QCOMPARE(request.host, bankHost.toLatin1());
+        QCOMPARE(request.port, bankPort);
+        QCOMPARE(request.login.user, login.user);
+        QCOMPARE(request.login.password, login.password);
+    }
+    if (failure.isEmpty()) {
+        QVERIFY2(done, qPrintable(m_error));
+        QCOMPARE(m_bank.requests().size(), 1);
+        QCOMPARE(rates().size(), 2);
+        return;
+    }
+    QVERIFY(!done);
+    failure << QStringLiteral("through the SOCKS5 proxy 127.0.0.1:%1").arg(proxyPort);
+    for (const QString &part : failure)
+        QVERIFY2(m_error.contains(part), qPrintable(m_error));
+    QCOMPARE(rates(), QStringList());
+    QCOMPARE(m_progress, (Calls{{0, 0}}));
+}
+
+void CBRUpdateTest::systemProxyIsNamed()
+{
+    // Without stored options the machine's configuration chooses the proxy.
+    m_plug = std::make_unique<TCBRUpdatePlug>(m_front);
+    m_plug->Initialize();
+    m_plug->SetCalBackIntf(m_host);
+    const quint16 proxyPort = closedPort();
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    qputenv("http_proxy", QStringLiteral("http://127.0.0.1:%1").arg(proxyPort).toUtf8());
+    const bool done = run(840);
+    qunsetenv("http_proxy");
+    QVERIFY(!done);
+    QVERIFY2(m_error.contains(QStringLiteral(", through the HTTP proxy 127.0.0.1:%1: ").arg(proxyPort)), qPrintable(m_error));
+    QVERIFY(m_bank.requests().isEmpty());
 }
 
 void CBRUpdateTest::callbackStoresOnlyExchangeRates()
