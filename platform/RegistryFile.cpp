@@ -43,6 +43,9 @@ void write(const QString &file, const RegistryData &data)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         writeFailed(file, out.errorString());
+    // The settings hold a proxy's password: the file is the user's alone.
+    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        writeFailed(file, out.errorString());
     const QByteArray json = data.toJson();
     const qint64 written = out.write(json);
     if (written < 0)

@@ -371,6 +371,10 @@ void TestRegistry::replacedFileLeavesNoTemporaryFile()
 
     QCOMPARE(QDir(m_config + QStringLiteral("/Tessaran")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("registry.json")});
+    // It holds a proxy's password: no one but the user may read it.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(Registry::currentUserFile()) & others, QFileDevice::Permissions());
 }
 
 void TestRegistry::failedWriteKeepsTheOldFile()
