@@ -253,8 +253,8 @@ private:
     void setParamAndReopen(Query *query, const QString &name, const QVariant &value);
 
     // The panel refresh family.
-    struct PanelSpec;
-    void refreshPanel(const PanelSpec &spec);
+    struct PanelFields;
+    void refreshPanel(const PanelFields &fields);
 
     // Edit commands, one per kind and action family.
     void switchKind(Kind kind);

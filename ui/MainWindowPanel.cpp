@@ -13,7 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 
-struct TMainFrm::PanelSpec
+struct TMainFrm::PanelFields
 {
     Kind kind;
     QString rateField;
@@ -61,11 +61,11 @@ double fieldNumber(Query *query, const QString &name)
 
 } // namespace
 
-void TMainFrm::refreshPanel(const PanelSpec &spec)
+void TMainFrm::refreshPanel(const PanelFields &fields)
 {
-    if (m_activeKind != spec.kind || !m_dm)
+    if (m_activeKind != fields.kind || !m_dm)
         return;
-    Query *query = kindQuery(spec.kind);
+    Query *query = kindQuery(fields.kind);
     const bool current = query->RecNo() >= 0;
 
     const QString word = sourceWord(current ? query->FieldByName(QStringLiteral("Source")).AsString() : QString());
@@ -73,15 +73,15 @@ void TMainFrm::refreshPanel(const PanelSpec &spec)
         cxLabel2->setText(word);
     cxLabel9->setText(dayText(current ? query->FieldByName(QStringLiteral("DateEdit")).Value() : QVariant()));
 
-    m_fastCalcRate = Currency::fromDouble(fieldNumber(query, spec.rateField));
-    if (spec.exchangeRate) {
+    m_fastCalcRate = Currency::fromDouble(fieldNumber(query, fields.rateField));
+    if (fields.exchangeRate) {
         const Currency nominal = Currency::fromDouble(fieldNumber(query, QStringLiteral("ToNumberUnits")));
         if (nominal.units() != 0)
             m_fastCalcRate = Currency::fromDouble(m_fastCalcRate.toDouble() / nominal.toDouble());
     }
     RecalcFastCalc();
 
-    if (spec.exchangeRate)
+    if (fields.exchangeRate)
         cxLabel5->setText(QZDLocalizer1->GetValueEx(QStringLiteral("String.Unit"), true) + QStringLiteral(": ")
                           + (current ? query->FieldByName(QStringLiteral("ToNumberUnits")).AsString() : QString()));
     else
@@ -89,17 +89,17 @@ void TMainFrm::refreshPanel(const PanelSpec &spec)
 
     const int count = query->RecordCount();
     if (count > 0) {
-        const int column = query->fieldIndex(spec.firstColumn);
+        const int column = query->fieldIndex(fields.firstColumn);
         const auto text = [&](int row) {
             const QVariant value = query->rowValue(row, column);
-            return spec.firstColumnIsDate ? dayText(value) : generalNumber(value.toDouble());
+            return fields.firstColumnIsDate ? dayText(value) : generalNumber(value.toDouble());
         };
         cxLabel4->setText(QZDLocalizer1->GetValueEx(QStringLiteral("String.First_record"), true) + u' ' + text(0));
         cxLabel6->setText(QZDLocalizer1->GetValueEx(QStringLiteral("String.Last_record"), true) + u' '
                           + text(count - 1));
     }
     cxLabel7->setText(QZDLocalizer1->GetValueEx(QStringLiteral("String.Total"), true)
-                      + (spec.blankBeforeTotal ? QStringLiteral(" ") : QString()) + QString::number(count));
+                      + (fields.blankBeforeTotal ? QStringLiteral(" ") : QString()) + QString::number(count));
 }
 
 void TMainFrm::ExchangeRateRecordChange()
