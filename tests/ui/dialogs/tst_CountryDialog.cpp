@@ -2,6 +2,7 @@
 
 #include "FlagIcon.h"
 #include "FlagImageEdit.h"
+#include "IcoImages.h"
 #include "MessageBox.h"
 #include "Query.h"
 #include "TCountryEdtFrm.h"
@@ -44,15 +45,9 @@ class CountryDialogTest : public QObject
 
     static QList<QSize> iconSizes(const QByteArray &ico)
     {
-        QByteArray bytes = ico;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "ico");
         QList<QSize> sizes;
-        for (int i = 0; i < reader.imageCount(); ++i) {
-            reader.jumpToImage(i);
-            sizes << reader.read().size();
-        }
+        for (const QImage &image : icoImages(ico))
+            sizes << image.size();
         return sizes;
     }
 

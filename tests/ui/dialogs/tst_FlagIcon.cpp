@@ -1,4 +1,5 @@
 #include "FlagIcon.h"
+#include "IcoImages.h"
 #include "TessaranError.h"
 
 #include <QBuffer>
@@ -37,20 +38,6 @@ class FlagIconTest : public QObject
         return sizes;
     }
 
-    static QList<QImage> images(const QByteArray &ico)
-    {
-        QByteArray bytes = ico;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "ico");
-        QList<QImage> result;
-        for (int i = 0; i < reader.imageCount(); ++i) {
-            reader.jumpToImage(i);
-            result << reader.read();
-        }
-        return result;
-    }
-
 private slots:
     void makesBothSizes_data()
     {
@@ -63,7 +50,7 @@ private slots:
         QFETCH(QString, file);
         const QByteArray ico = FlagIcon::fromImageFile(file);
         QCOMPARE(directorySizes(ico), (QList<int>{16, 32}));
-        const QList<QImage> read = images(ico);
+        const QList<QImage> read = icoImages(ico);
         QCOMPARE(read.size(), 2);
         QCOMPARE(read[0].size(), QSize(16, 16));
         QCOMPARE(read[1].size(), QSize(32, 32));
@@ -87,7 +74,7 @@ private slots:
         out.close();
         const QByteArray again = FlagIcon::fromImageFile(file);
         QCOMPARE(directorySizes(again), (QList<int>{16, 32}));
-        QCOMPARE(images(again)[0], images(ico)[0]);
+        QCOMPARE(icoImages(again)[0], icoImages(ico)[0]);
     }
 
     void refusesWhatIsNoImage_data()
