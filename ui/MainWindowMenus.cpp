@@ -70,42 +70,51 @@ void TMainFrm::createMenus()
     bar->addMenu(dxBarSubItem11);
 
     dxBarSubItem4 = submenu(this, "dxBarSubItem4", QStringLiteral("Редактировать"));
-    const auto family = [this](const char *name, const QString &caption, QAction *&add, const char *addName,
-                               const QString &addCaption, QAction *&edit, const char *editName,
-                               const QString &editCaption, QAction *&remove, const char *removeName,
-                               const QString &removeCaption) {
-        QMenu *menu = submenu(this, name, caption);
-        add = command(this, addName, addCaption);
-        edit = command(this, editName, editCaption);
-        remove = command(this, removeName, removeCaption);
-        menu->addActions({add, edit, remove});
-        dxBarSubItem4->addMenu(menu);
-        return menu;
+    // Each kind's submenu holds its add, edit and delete commands.
+    struct Family
+    {
+        QMenu *TMainFrm::*menu;
+        const char *name;
+        const char *caption;
+        QAction *TMainFrm::*add;
+        const char *addName;
+        const char *addCaption;
+        QAction *TMainFrm::*edit;
+        const char *editName;
+        const char *editCaption;
+        QAction *TMainFrm::*remove;
+        const char *removeName;
+        const char *removeCaption;
     };
-    dxBarSubItem5 = family("dxBarSubItem5", QStringLiteral("Валюта"), dxBarButton6, "dxBarButton6",
-                           QStringLiteral("Добавить курс валюты"), dxBarButton7, "dxBarButton7",
-                           QStringLiteral("Редактировать курс валюты"), dxBarButton8, "dxBarButton8",
-                           QStringLiteral("Удалить курс валюты"));
-    dxBarSubItem6 = family("dxBarSubItem6", QStringLiteral("МРОТ"), dxBarButton9, "dxBarButton9",
-                           QStringLiteral("Добавить МРОТ"), dxBarButton10, "dxBarButton10",
-                           QStringLiteral("Редактировать МРОТ"), dxBarButton11, "dxBarButton11",
-                           QStringLiteral("Удалить МРОТ"));
-    dxBarSubItem7 = family("dxBarSubItem7", QStringLiteral("Ставка рефенансирования"), dxBarButton12, "dxBarButton12",
-                           QStringLiteral("Добавить ставка"), dxBarButton13, "dxBarButton13",
-                           QStringLiteral("Редактировать ставку"), dxBarButton14, "dxBarButton14",
-                           QStringLiteral("Удалить ставку"));
-    dxBarSubItem9 = family("dxBarSubItem9", QStringLiteral("Индекс инфляций"), dxBarButton22, "dxBarButton22",
-                           QStringLiteral("Добавить индекс"), dxBarButton23, "dxBarButton23",
-                           QStringLiteral("Редактировать индекс"), dxBarButton24, "dxBarButton24",
-                           QStringLiteral("Удалить индекс"));
-    dxBarSubItem10 = family("dxBarSubItem10", QStringLiteral("Ставка НДС"), dxBarButton25, "dxBarButton25",
-                            QStringLiteral("Добавить НДС"), dxBarButton26, "dxBarButton26",
-                            QStringLiteral("Редактировать НДС"), dxBarButton27, "dxBarButton27",
-                            QStringLiteral("Удалить НДС"));
-    dxBarSubItem8 = family("dxBarSubItem8", QStringLiteral("Страны/валюта"), dxBarButton16, "dxBarButton16",
-                           QStringLiteral("Добавить страну/валюту"), dxBarButton17, "dxBarButton17",
-                           QStringLiteral("Редактировать страну/валюту"), dxBarButton18, "dxBarButton18",
-                           QStringLiteral("Удалить страну/валюту"));
+    const Family families[] = {
+        {&TMainFrm::dxBarSubItem5, "dxBarSubItem5", "Валюта", &TMainFrm::dxBarButton6, "dxBarButton6",
+         "Добавить курс валюты", &TMainFrm::dxBarButton7, "dxBarButton7", "Редактировать курс валюты",
+         &TMainFrm::dxBarButton8, "dxBarButton8", "Удалить курс валюты"},
+        {&TMainFrm::dxBarSubItem6, "dxBarSubItem6", "МРОТ", &TMainFrm::dxBarButton9, "dxBarButton9", "Добавить МРОТ",
+         &TMainFrm::dxBarButton10, "dxBarButton10", "Редактировать МРОТ", &TMainFrm::dxBarButton11, "dxBarButton11",
+         "Удалить МРОТ"},
+        {&TMainFrm::dxBarSubItem7, "dxBarSubItem7", "Ставка рефенансирования", &TMainFrm::dxBarButton12,
+         "dxBarButton12", "Добавить ставка", &TMainFrm::dxBarButton13, "dxBarButton13", "Редактировать ставку",
+         &TMainFrm::dxBarButton14, "dxBarButton14", "Удалить ставку"},
+        {&TMainFrm::dxBarSubItem9, "dxBarSubItem9", "Индекс инфляций", &TMainFrm::dxBarButton22, "dxBarButton22",
+         "Добавить индекс", &TMainFrm::dxBarButton23, "dxBarButton23", "Редактировать индекс",
+         &TMainFrm::dxBarButton24, "dxBarButton24", "Удалить индекс"},
+        {&TMainFrm::dxBarSubItem10, "dxBarSubItem10", "Ставка НДС", &TMainFrm::dxBarButton25, "dxBarButton25",
+         "Добавить НДС", &TMainFrm::dxBarButton26, "dxBarButton26", "Редактировать НДС", &TMainFrm::dxBarButton27,
+         "dxBarButton27", "Удалить НДС"},
+        {&TMainFrm::dxBarSubItem8, "dxBarSubItem8", "Страны/валюта", &TMainFrm::dxBarButton16, "dxBarButton16",
+         "Добавить страну/валюту", &TMainFrm::dxBarButton17, "dxBarButton17", "Редактировать страну/валюту",
+         &TMainFrm::dxBarButton18, "dxBarButton18", "Удалить страну/валюту"},
+    };
+    for (const Family &f : families) {
+        QMenu *menu = submenu(this, f.name, QString::fromUtf8(f.caption));
+        this->*f.add = command(this, f.addName, QString::fromUtf8(f.addCaption));
+        this->*f.edit = command(this, f.editName, QString::fromUtf8(f.editCaption));
+        this->*f.remove = command(this, f.removeName, QString::fromUtf8(f.removeCaption));
+        menu->addActions({this->*f.add, this->*f.edit, this->*f.remove});
+        dxBarSubItem4->addMenu(menu);
+        this->*f.menu = menu;
+    }
     bar->addMenu(dxBarSubItem4);
 
     dxBarSubItem13 = submenu(this, "dxBarSubItem13", QStringLiteral("Обновить"));
