@@ -3,15 +3,14 @@
 #include "LookupComboBox.h"
 #include "MainWindow.h"
 
+#include "IconFile.h"
 #include "ImageList.h"
 #include "Localizer.h"
 #include "Query.h"
 #include "Tdm.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QImageReader>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -21,26 +20,6 @@
 namespace {
 
 const QString countryTemplate = QStringLiteral("CountryName_National LetterCode NumericCode");
-
-// A flag icon file: of its images the one of the list's size, else the first.
-QImage flagImage(const QByteArray &bytes, const QSize &wanted)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage first;
-    for (int i = 0; i < qMax(1, reader.imageCount()); ++i) {
-        if (i > 0 && !reader.jumpToImage(i))
-            break;
-        const QImage image = reader.read();
-        if (image.size() == wanted)
-            return image;
-        if (first.isNull())
-            first = image;
-    }
-    return first;
-}
 
 } // namespace
 
@@ -80,7 +59,7 @@ void TMainFrm::ReloadCountryImageCombo()
                 if (def.kind != FieldDef::Kind::Blob)
                     description.replace(def.name, fieldText(def, countries->rowValue(row, column)));
             }
-            QImage image = flagImage(countries->rowValue(row, flag).toByteArray(), ImageList1->imageSize());
+            QImage image = IconFile::imageOfSize(countries->rowValue(row, flag).toByteArray(), ImageList1->imageSize());
             if (image.isNull()) {
                 // A country without a flag keeps its place in the image list.
                 image = QImage(ImageList1->imageSize(), QImage::Format_ARGB32);
@@ -144,13 +123,11 @@ void TMainFrm::cxImageComboBox1PropertiesChange()
     setParamAndReopen(m_dm->mqryCountryEx, QStringLiteral("par1"), numericCode);
     for (Query *dated : {m_dm->mqryFederalFundsRate, m_dm->mqryMinimumWage, m_dm->mqryInflationIndex, m_dm->mqryVAT})
         setParamAndReopen(dated, QStringLiteral("par1"), id);
-    LocalezeFields();
 }
 
 void TMainFrm::cxLookupComboBox1PropertiesChange()
 {
     setParamAndReopen(m_dm->mqryExchangeRate, QStringLiteral("par1"), selectedCurrency());
-    LocalezeFields();
 }
 
 void TMainFrm::cxRadioButton1Click()
@@ -203,7 +180,6 @@ void TMainFrm::reopenKind(Kind kind, const QString &focusId)
         setParamAndReopen(query, QStringLiteral("par1"), any ? countries->FieldByName(QStringLiteral("ID")).AsString() : QString());
         break;
     }
-    LocalezeFields();
     if (!focusId.isEmpty())
         query->Locate(query->fieldIndex(QStringLiteral("id")) >= 0 ? QStringLiteral("id") : QStringLiteral("ID"), focusId);
     refreshPanel();
