@@ -4,13 +4,12 @@
 #include "LocalizerRegistry.h"
 
 #include <HexStream.h>
+#include <IconFile.h>
 #include <ProgramFolder.h>
 #include <TessaranError.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QProcess>
 
 namespace {
@@ -55,23 +54,7 @@ int parseLangId(const std::optional<QString> &text)
 // The flag's icon file; of several images the one of the wanted size, else the first.
 QImage decodeFlag(const TLangItem &language, const QSize &wanted)
 {
-    QByteArray bytes = HexToBytes(language.Flag, HexStop::NonHexDigit);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "ico");
-    QImage chosen;
-    const int images = qMax(1, reader.imageCount());
-    for (int i = 0; i < images; ++i) {
-        if (!reader.jumpToImage(i) && i > 0)
-            break;
-        const QImage image = reader.read();
-        if (image.isNull())
-            continue;
-        if (chosen.isNull() || image.size() == wanted)
-            chosen = image;
-        if (image.size() == wanted)
-            break;
-    }
+    const QImage chosen = IconFile::imageOfSize(HexToBytes(language.Flag, HexStop::NonHexDigit), wanted, "ico");
     if (chosen.isNull())
         throw TessaranError(QStringLiteral("The flag of the language \"%1\" is not an icon file.")
                                 .arg(language.FileName));

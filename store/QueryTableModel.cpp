@@ -1,11 +1,9 @@
 #include "QueryTableModel.h"
 
+#include "IconFile.h"
 #include "TessaranError.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QLocale>
-#include <QPixmap>
 
 namespace {
 
@@ -122,21 +120,9 @@ int QueryTableModel::iconColumn() const
 QIcon QueryTableModel::rowIcon(int row) const
 {
     std::optional<QIcon> &cached = m_icons[size_t(row)];
-    if (!cached) {
-        QIcon icon;
-        QByteArray bytes = m_query->rowValue(row, iconColumn()).toByteArray();
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
-        // An ICO file holds the flag in several sizes; the icon keeps each of them.
-        for (int i = 0, count = qMax(1, reader.imageCount()); i < count; ++i) {
-            if (!reader.jumpToImage(i) && i > 0)
-                break;
-            const QImage image = reader.read();
-            if (!image.isNull())
-                icon.addPixmap(QPixmap::fromImage(image));
-        }
-        cached = icon;
-    }
+    // An ICO file holds the flag in several sizes; the icon keeps each of them.
+    if (!cached)
+        cached = IconFile::icon(m_query->rowValue(row, iconColumn()).toByteArray());
     return *cached;
 }
 

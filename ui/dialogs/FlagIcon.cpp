@@ -128,20 +128,4 @@ QByteArray fromImageFile(const QString &fileName)
     return icoFile(squares);
 }
 
-QIcon toIcon(const QByteArray &ico)
-{
-    QByteArray bytes = ico;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QIcon icon;
-    do {
-        const QImage image = reader.read();
-        if (image.isNull())
-            break;
-        icon.addPixmap(QPixmap::fromImage(image));
-    } while (reader.jumpToNextImage());
-    return icon;
-}
-
 } // namespace FlagIcon

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QIcon>
 #include <QString>
 
 // Country flags as the catalogue stores them: an ICO file holding a 16x16 and a
@@ -12,8 +11,5 @@ namespace FlagIcon {
 // of it: each size drawn from the sharpest source, centred on a transparent square.
 // Throws TessaranError when the file cannot be read as an image.
 QByteArray fromImageFile(const QString &fileName);
-
-// The flag's images as an icon; an empty icon for bytes that hold no image.
-QIcon toIcon(const QByteArray &ico);
 
 } // namespace FlagIcon

@@ -1,6 +1,7 @@
 #include "FlagImageEdit.h"
 
 #include "FlagIcon.h"
+#include "IconFile.h"
 #include "MessageBox.h"
 #include "TessaranError.h"
 
@@ -23,7 +24,7 @@ void FlagImageEdit::setFlag(const QByteArray &ico)
 {
     m_flag = ico;
     const QSize side = contentsRect().size().boundedTo(QSize(32, 32));
-    setPixmap(FlagIcon::toIcon(ico).pixmap(side.isEmpty() ? QSize(32, 32) : side));
+    setPixmap(IconFile::icon(ico).pixmap(side.isEmpty() ? QSize(32, 32) : side));
 }
 
 void FlagImageEdit::loadFile(const QString &fileName)

@@ -1,5 +1,6 @@
 #include "FlagIcon.h"
 #include "IcoImages.h"
+#include "IconFile.h"
 #include "TessaranError.h"
 
 #include <QBuffer>
@@ -60,7 +61,7 @@ private slots:
         QCOMPARE(QColor(large.pixel(2, 16)).name(), QStringLiteral("#009246"));
         QCOMPARE(QColor(large.pixel(16, 16)).name(), QStringLiteral("#ffffff"));
         QCOMPARE(QColor(large.pixel(29, 16)).name(), QStringLiteral("#ce2b37"));
-        QCOMPARE(FlagIcon::toIcon(ico).availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+        QCOMPARE(IconFile::icon(ico).availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
     }
 
     void readsItsOwnIcons()
@@ -92,7 +93,7 @@ private slots:
         } catch (const TessaranError &error) {
             QVERIFY2(error.message().startsWith(QStringLiteral("Cannot load the flag from")), qPrintable(error.message()));
         }
-        QVERIFY(FlagIcon::toIcon(QByteArray("junk")).isNull());
+        QVERIFY(IconFile::icon(QByteArray("junk")).isNull());
     }
 };
 
