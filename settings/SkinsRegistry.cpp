@@ -4,9 +4,10 @@
 
 namespace {
 
-RegistryKey skinsKey()
+// Only string values register a skin; anything else in the key is not offered.
+bool registersSkin(const std::optional<RegistryValueType> &type)
 {
-    return RegistryKey::currentUser(skinsKeyPath(), RegistryOpen::CreateIfMissing);
+    return type == RegistryValueType::String || type == RegistryValueType::ExpandString;
 }
 
 } // namespace
@@ -14,6 +15,11 @@ RegistryKey skinsKey()
 QString skinsKeyPath()
 {
     return QStringLiteral("SOFTWARE\\Vorkanth\\Skins\\");
+}
+
+RegistryKey skinsKey()
+{
+    return RegistryKey::currentUser(skinsKeyPath(), RegistryOpen::CreateIfMissing);
 }
 
 QString noSkinName()
@@ -25,10 +31,8 @@ void ListSkins(QStringList &Items)
 {
     const RegistryKey key = skinsKey();
     QStringList names;
-    // Only string values register a skin; anything else in the key is not offered.
     for (const QString &name : key.valueNames()) {
-        const std::optional<RegistryValueType> type = key.valueType(name);
-        if (type == RegistryValueType::String || type == RegistryValueType::ExpandString)
+        if (registersSkin(key.valueType(name)))
             names.append(name);
     }
     names.append(noSkinName());
@@ -37,9 +41,9 @@ void ListSkins(QStringList &Items)
 
 std::optional<QString> registeredSkinFile(const QString &name)
 {
-    const RegistryKey key = skinsKey();
-    const std::optional<RegistryValueType> type = key.valueType(name);
-    if (type != RegistryValueType::String && type != RegistryValueType::ExpandString)
+    // A lookup only reads: a missing key holds no skin, and needs no lock or write.
+    const RegistryKey key = RegistryKey::currentUser(skinsKeyPath());
+    if (!registersSkin(key.valueType(name)))
         return std::nullopt;
     return key.readString(name);
 }

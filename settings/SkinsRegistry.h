@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Registry.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,9 @@
 
 // "SOFTWARE\Vorkanth\Skins\" of the current user.
 QString skinsKeyPath();
+
+// The key skinsKeyPath(), created when missing (for listing and for the installer).
+RegistryKey skinsKey();
 
 // The selector's text that stands for the program's own look.
 QString noSkinName();

@@ -16,6 +16,14 @@ QString shippedSkin(const QString &fileName)
     return QDir(QStringLiteral(TESSARAN_SKINS_DIR)).filePath(fileName);
 }
 
+QByteArray shippedSkinBytes(const QString &fileName)
+{
+    QFile library(shippedSkin(fileName));
+    if (!library.open(QIODevice::ReadOnly))
+        qFatal("No shipped skin %s", qPrintable(fileName));
+    return library.readAll();
+}
+
 QByteArray resourceFile(const QList<QPair<QString, QByteArray>> &files, const QStringList &rccOptions)
 {
     QTemporaryDir work;

@@ -14,6 +14,8 @@ namespace SkinFixtures {
 
 // A shipped skin library as built ("Blue.rcc", "Dark.rcc", "HighContrast.rcc").
 QString shippedSkin(const QString &fileName);
+// Its bytes; a missing shipped skin stops the test run.
+QByteArray shippedSkinBytes(const QString &fileName);
 
 // A Qt binary resource file holding `files` (resource path, contents), made by rcc.
 // `rccOptions` are passed on (for example "--format-version", "1").

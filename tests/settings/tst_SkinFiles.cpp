@@ -51,6 +51,7 @@ private slots:
     void listSkins_data();
     void listSkins();
     void listingCreatesTheKey();
+    void lookupLeavesAMissingKeyAlone();
 
     void skinStart_data();
     void skinStart();
@@ -127,6 +128,17 @@ void TestSkinFiles::listingCreatesTheKey()
     ListSkins(items);
     QCOMPARE(items, QStringList{QStringLiteral("No skin")});
     QVERIFY(key.exists());
+}
+
+// Applying a skin reads the registry only: no lock, no write, no key made.
+void TestSkinFiles::lookupLeavesAMissingKeyAlone()
+{
+    const RegistryKey key = RegistryKey::currentUser(skinsKeyPath());
+    QCOMPARE(registeredSkinFile(QStringLiteral("Blue")), std::nullopt);
+    SkinLoader loader;
+    QCOMPARE(loader.load(QStringLiteral("No skin")).look, SkinChoice::Look::Startup);
+    QVERIFY(!key.exists());
+    QVERIFY(!QFileInfo::exists(Registry::currentUserFile()));
 }
 
 void TestSkinFiles::skinStart_data()

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QStyle>
@@ -140,9 +139,7 @@ void TestSkins::shippedSkinChangesEveryWindow()
     QFETCH(QString, name);
     QFETCH(QColor, window);
     QFETCH(QColor, groupFrame);
-    QFile library(shippedSkin(file));
-    QVERIFY(library.open(QIODevice::ReadOnly));
-    m_env->install(name, file, library.readAll());
+    m_env->install(name, file, shippedSkinBytes(file));
 
     OpenDialog open;
     QVERIFY(open.background() != window);
@@ -250,9 +247,7 @@ void TestSkins::failures()
 
 void TestSkins::sameSkinTwice()
 {
-    QFile library(shippedSkin(QStringLiteral("Blue.rcc")));
-    QVERIFY(library.open(QIODevice::ReadOnly));
-    m_env->install(QStringLiteral("Blue"), QStringLiteral("Blue.rcc"), library.readAll());
+    m_env->install(QStringLiteral("Blue"), QStringLiteral("Blue.rcc"), shippedSkinBytes(QStringLiteral("Blue.rcc")));
     QCOMPARE(appliedProblem(QStringLiteral("Blue")), QString());
     const AppLook first = AppLook::now();
     QCOMPARE(appliedProblem(QStringLiteral("Blue")), QString());
@@ -374,9 +369,7 @@ void TestSkins::storedSkinAtFirstActivation()
     QFETCH(QString, selectorText);
     QFETCH(QColor, window);
     QFETCH(int, errors);
-    QFile library(shippedSkin(QStringLiteral("Dark.rcc")));
-    QVERIFY(library.open(QIODevice::ReadOnly));
-    m_env->install(QStringLiteral("Dark"), QStringLiteral("Dark.rcc"), library.readAll());
+    m_env->install(QStringLiteral("Dark"), QStringLiteral("Dark.rcc"), shippedSkinBytes(QStringLiteral("Dark.rcc")));
     m_env->registerSkin(QStringLiteral("Lost"), QStringLiteral("Lost.rcc"));
 
     QComboBox combo;

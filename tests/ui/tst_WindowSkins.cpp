@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QMenu>
 #include <QTableView>
 #include <QWidgetAction>
@@ -28,14 +27,6 @@ namespace {
 
 const QColor blueWindow = QColor::fromRgb(0xD6E5F5);
 const QColor darkWindow = QColor::fromRgb(0x2B2D30);
-
-QByteArray shipped(const QString &fileName)
-{
-    QFile library(shippedSkin(fileName));
-    if (!library.open(QIODevice::ReadOnly))
-        qFatal("No shipped skin %s", qPrintable(fileName));
-    return library.readAll();
-}
 
 } // namespace
 
@@ -86,8 +77,8 @@ void WindowSkinsTest::init()
 {
     m_env = std::make_unique<SkinEnvironment>();
     QVERIFY(m_env->isValid());
-    m_env->install(QStringLiteral("Blue"), QStringLiteral("Blue.rcc"), shipped(QStringLiteral("Blue.rcc")));
-    m_env->install(QStringLiteral("Dark"), QStringLiteral("Dark.rcc"), shipped(QStringLiteral("Dark.rcc")));
+    m_env->install(QStringLiteral("Blue"), QStringLiteral("Blue.rcc"), shippedSkinBytes(QStringLiteral("Blue.rcc")));
+    m_env->install(QStringLiteral("Dark"), QStringLiteral("Dark.rcc"), shippedSkinBytes(QStringLiteral("Dark.rcc")));
     m_env->install(QStringLiteral("Broken"), QStringLiteral("Broken.rcc"), skinLibrary("no start bytes"));
     CreateSkinController();
     QVERIFY(AppLook::now() == m_startup);

@@ -1,6 +1,5 @@
 #include "SkinInstall.h"
 
-#include "Registry.h"
 #include "SkinFolders.h"
 #include "SkinLoader.h"
 #include "SkinPack.h"
@@ -28,11 +27,6 @@ Checked checkedSkin(const QString &file)
     if (choice.look != SkinChoice::Look::Skinned)
         throw TessaranError(choice.problem);
     return {file, choice.skin.name};
-}
-
-RegistryKey skinsKey()
-{
-    return RegistryKey::currentUser(skinsKeyPath(), RegistryOpen::CreateIfMissing);
 }
 
 } // namespace
