@@ -1,5 +1,6 @@
 #include "HandOff.h"
 
+#include "ConsoleReport.h"
 #include "InterfaceTable.h"
 #include "MessageBox.h"
 
@@ -7,8 +8,6 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVariant>
-
-#include <cstdio>
 
 namespace {
 
@@ -23,7 +22,7 @@ QString failure(const QDBusConnection &bus)
                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("Set"));
     call << InterfaceTable::InterfaceName << QStringLiteral("Visible") << QVariant::fromValue(QDBusVariant(true));
-    const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, HandOffTimeoutMs);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, HandOffTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return QStringLiteral("The running Tessaran did not show its window: %1").arg(reply.errorMessage());
     return QString();
@@ -36,7 +35,7 @@ int HandOff(const QDBusConnection &bus, bool display)
     const QString error = failure(bus);
     if (error.isEmpty())
         return 0;
-    std::fprintf(stderr, "Tessaran: %s\n", qUtf8Printable(error));
+    ReportOnConsole(error);
     if (display)
         MessageBox::critical(nullptr, QStringLiteral("Тессаран"), error);
     return 1;

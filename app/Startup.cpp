@@ -2,6 +2,7 @@
 
 #include "AutomationBusObject.h"
 #include "ClientTracker.h"
+#include "ConsoleReport.h"
 #include "HandOff.h"
 #include "InstanceMarker.h"
 #include "InterfaceTable.h"
@@ -21,15 +22,9 @@
 #include <QDBusConnection>
 #include <QDBusError>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-void report(const QString &text)
-{
-    std::fprintf(stderr, "Tessaran: %s\n", qUtf8Printable(text));
-}
 
 int registration(StartMode mode)
 {
@@ -40,7 +35,7 @@ int registration(StartMode mode)
             ServerRegistration::unregisterServer();
         return 0;
     } catch (const TessaranError &error) {
-        report(error.message());
+        ReportOnConsole(error.message());
         return 1;
     }
 }
@@ -48,7 +43,7 @@ int registration(StartMode mode)
 // An error of the start-up: on stderr, and in a message box when there is a window.
 void reportError(const QString &text, TMainFrm *window)
 {
-    report(text);
+    ReportOnConsole(text);
     if (window)
         MessageBox::critical(window, window->windowTitle(), text);
 }
@@ -60,7 +55,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        report(QStringLiteral("cannot reach the session bus: %1").arg(bus.lastError().message()));
+        ReportOnConsole(QStringLiteral("cannot reach the session bus: %1").arg(bus.lastError().message()));
         return 1;
     }
     // A termination signal ends the loop; the store then shuts down as at any end.
@@ -78,7 +73,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
         } catch (const TessaranError &error) {
             // A normal start without its window has nothing to offer; an automation
             // start still serves its clients.
-            report(QStringLiteral("the main window cannot be made: %1").arg(error.message()));
+            ReportOnConsole(QStringLiteral("the main window cannot be made: %1").arg(error.message()));
             if (!automation) {
                 MessageBox::critical(nullptr, QStringLiteral("Тессаран"), error.message());
                 return 1;
@@ -107,11 +102,11 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
                 QStringLiteral("Disconnected"), &application, SLOT(quit()));
     if (!bus.registerVirtualObject(InterfaceTable::ObjectPath, &object)) {
-        report(QStringLiteral("cannot publish %1 on the session bus").arg(InterfaceTable::ObjectPath));
+        ReportOnConsole(QStringLiteral("cannot publish %1 on the session bus").arg(InterfaceTable::ObjectPath));
         return 1;
     }
     if (!bus.registerService(InterfaceTable::BusName)) {
-        report(QStringLiteral("cannot own the bus name %1: %2").arg(InterfaceTable::BusName, bus.lastError().message()));
+        ReportOnConsole(QStringLiteral("cannot own the bus name %1: %2").arg(InterfaceTable::BusName, bus.lastError().message()));
         return 1;
     }
     // Calls that arrive meanwhile wait until the store is open. A store that fails to
@@ -122,7 +117,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
         reportError(error.message(), window.get());
     }
     if (!dm.openNotice().isEmpty())
-        report(dm.openNotice());
+        ReportOnConsole(dm.openNotice());
     if (window) {
         window->setDataModule(&dm);
         try {
@@ -170,7 +165,7 @@ int RunTessaran(QCoreApplication &application, bool display)
         break;
     case StartMode::Normal:
         if (!display) {
-            report(QStringLiteral("cannot show the main window: there is no display (neither DISPLAY nor "
+            ReportOnConsole(QStringLiteral("cannot show the main window: there is no display (neither DISPLAY nor "
                                   "WAYLAND_DISPLAY is set). Start with -Automation to serve automation clients "
                                   "without a window."));
             return 1;

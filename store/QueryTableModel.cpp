@@ -94,8 +94,13 @@ QueryTableModel::QueryTableModel(Query *query, QObject *parent)
     connect(query, &Query::currentRowChanged, this, &QueryTableModel::currentRowChanged);
 }
 
+// The fields change only with a reset; every painted cell asks for its decoration.
 void QueryTableModel::resetIcons()
 {
+    m_iconColumn = -1;
+    for (int i = 0; i < m_query->FieldCount() && m_iconColumn < 0; ++i)
+        if (m_query->fieldDef(i).kind == FieldDef::Kind::Blob)
+            m_iconColumn = i;
     m_icons.assign(size_t(m_query->rowCount()), std::nullopt);
 }
 
@@ -109,20 +114,12 @@ int QueryTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_query->FieldCount();
 }
 
-int QueryTableModel::iconColumn() const
-{
-    for (int i = 0; i < m_query->FieldCount(); ++i)
-        if (m_query->fieldDef(i).kind == FieldDef::Kind::Blob)
-            return i;
-    return -1;
-}
-
 QIcon QueryTableModel::rowIcon(int row) const
 {
     std::optional<QIcon> &cached = m_icons[size_t(row)];
     // An ICO file holds the flag in several sizes; the icon keeps each of them.
     if (!cached)
-        cached = IconFile::icon(m_query->rowValue(row, iconColumn()).toByteArray());
+        cached = IconFile::icon(m_query->rowValue(row, m_iconColumn).toByteArray());
     return *cached;
 }
 
@@ -145,7 +142,7 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
         return fieldText(def, value);
     }
     case Qt::DecorationRole:
-        if (index.column() == iconColumn())
+        if (index.column() == m_iconColumn)
             return rowIcon(index.row());
         return QVariant();
     case Qt::TextAlignmentRole:

@@ -53,11 +53,11 @@ signals:
 
 private:
     QIcon rowIcon(int row) const;
-    int iconColumn() const;
     void resetIcons();
 
     Query *const m_query;
     bool m_editable = false;
     bool m_changingRows = false;
+    int m_iconColumn = -1;                               // the first blob column
     mutable std::vector<std::optional<QIcon>> m_icons;   // per shown row
 };

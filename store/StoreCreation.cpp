@@ -32,6 +32,7 @@ constexpr int TableCount = 6;
 //   C  the store is complete           I  it is incomplete (text: why)
 //   N  the database names no store of ours, though one contains its name
 //   E  an error (text: the server's message)   S  the server did not start
+//   F  a statement of the script failed (text: how many ran before it, ':', the message)
 struct ChildReport
 {
     char verdict = 'S';
