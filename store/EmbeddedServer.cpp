@@ -140,7 +140,11 @@ void start(const QString &baseFolder, const QString &dataFolder)
             throw TessaranError(QStringLiteral("The database server already runs on the data folder %1").arg(runningDataFolder()));
         return;
     }
-    if (!QDir().mkpath(fileExchangeFolder(data)))
+    // Made again here when the user removed it, so it is made private here too.
+    const QString exchange = fileExchangeFolder(data);
+    if (!QDir().mkpath(exchange)
+        || !QFile::setPermissions(exchange, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser))
         throw TessaranError(QStringLiteral("Cannot create the data folder %1").arg(data));
     const std::vector<QByteArray> argv = options(baseFolder, data);
     const qint64 logged = logSize(data);

@@ -214,9 +214,12 @@ private slots:
         const QStringList masks = start.out.split(QLatin1Char(' '));
         QCOMPARE(masks.size(), 2);
         QCOMPARE(masks.at(1), masks.at(0));
-        // A table made later, by free SQL, is private too.
-        QCOMPARE(probe(folder.path(), {QStringLiteral("query"), QStringLiteral("CREATE TABLE later (x INT); SELECT 1")}).exitCode, 0);
         const QString data = folder.path() + QStringLiteral("/data");
+        // A table made later, by free SQL, is private too; so is a file exchange folder
+        // the user removed and the next start makes again.
+        QVERIFY(QDir(data + QStringLiteral("/#files")).removeRecursively());
+        QCOMPARE(probe(folder.path(), {QStringLiteral("query"), QStringLiteral("CREATE TABLE later (x INT); SELECT 1")}).exitCode, 0);
+        QVERIFY(QFileInfo(data + QStringLiteral("/#files")).isDir());
         struct stat folderMode{};
         QCOMPARE(stat(QFile::encodeName(data).constData(), &folderMode), 0);
         QCOMPARE(folderMode.st_mode & 07777, mode_t(0700));
