@@ -155,10 +155,11 @@ QDBusMessage AutomationBusObject::updateAnswer(const QDBusMessage &call, const Q
     if (call.member() != InterfaceTable::UpdateExchangeRatesName)
         return call.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("%1 has no member %2")
                                                                     .arg(InterfaceTable::UpdatesInterfaceName, call.member()));
-    if (call.signature() != QLatin1String("sss"))
+    const QString signature = InterfaceTable::signature(InterfaceTable::updateInputs());
+    if (call.signature() != signature)
         return call.createErrorReply(QDBusError::InvalidArgs,
-                                     QStringLiteral("%1 takes the arguments (sss), not (%2)")
-                                         .arg(InterfaceTable::UpdateExchangeRatesName, call.signature()));
+                                     QStringLiteral("%1 takes the arguments (%2), not (%3)")
+                                         .arg(InterfaceTable::UpdateExchangeRatesName, signature, call.signature()));
     emit clientCalled(call.service());
     const QVariantList args = call.arguments();
     // The run waits for the bank in a local event loop, so the server answers other
@@ -169,13 +170,9 @@ QDBusMessage AutomationBusObject::updateAnswer(const QDBusMessage &call, const Q
         signal << value << count;
         QDBusConnection(connection).send(signal);
     };
-    try {
+    return guardedReply(call, [&] {
         const unsigned stored = m_server.UpdateExchangeRates(args.at(0).toString(), args.at(1).toString(),
                                                              args.at(2).toString(), progress);
         return call.createReply(QVariant::fromValue(stored));
-    } catch (const TessaranError &error) {
-        return call.createErrorReply(InterfaceTable::UnexpectedErrorName, error.message());
-    } catch (const std::exception &error) {
-        return call.createErrorReply(InterfaceTable::UnexpectedErrorName, QString::fromLocal8Bit(error.what()));
-    }
+    });
 }

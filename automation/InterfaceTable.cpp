@@ -60,24 +60,35 @@ QString annotation(const QString &name, const QString &value, const QString &ind
     return QStringLiteral("%1<annotation name=\"%2\" value=\"%3\"/>\n").arg(indent, name, value);
 }
 
-QString methodXml(const Member &member)
+// One <arg>; a signal's arguments have no direction.
+QString argXml(const Input &arg, const QString &direction)
 {
     const QString in = QStringLiteral("      ");
-    QString xml = QStringLiteral("    <method name=\"%1\">\n").arg(member.name);
-    xml += annotation(QStringLiteral("Tessaran.DispId"), QString::number(member.dispId), in);
-    for (const Input &input : member.inputs) {
-        const QString element = QStringLiteral("<arg name=\"%1\" type=\"%2\" direction=\"in\"")
-                                    .arg(input.name, QChar::fromLatin1(input.type));
-        if (input.type == 'd')
-            xml += in + element + QStringLiteral(">\n")
-                   + annotation(QStringLiteral("Tessaran.Type"), QStringLiteral("DATE"), in + QStringLiteral("  "))
-                   + in + QStringLiteral("</arg>\n");
-        else
-            xml += in + element + QStringLiteral("/>\n");
-    }
-    xml += in + QStringLiteral("<arg name=\"Value\" type=\"s\" direction=\"out\"/>\n");
+    QString element = QStringLiteral("<arg name=\"%1\" type=\"%2\"").arg(arg.name, QChar::fromLatin1(arg.type));
+    if (!direction.isEmpty())
+        element += QStringLiteral(" direction=\"%1\"").arg(direction);
+    if (arg.type == 'd')
+        return in + element + QStringLiteral(">\n")
+               + annotation(QStringLiteral("Tessaran.Type"), QStringLiteral("DATE"), in + QStringLiteral("  "))
+               + in + QStringLiteral("</arg>\n");
+    return in + element + QStringLiteral("/>\n");
+}
+
+QString methodXml(const QString &name, const QString &annotations, const QList<Input> &inputs, const Input &output)
+{
+    QString xml = QStringLiteral("    <method name=\"%1\">\n").arg(name) + annotations;
+    for (const Input &input : inputs)
+        xml += argXml(input, QStringLiteral("in"));
+    xml += argXml(output, QStringLiteral("out"));
     xml += QStringLiteral("    </method>\n");
     return xml;
+}
+
+QString memberXml(const Member &member)
+{
+    return methodXml(member.name,
+                     annotation(QStringLiteral("Tessaran.DispId"), QString::number(member.dispId), QStringLiteral("      ")),
+                     member.inputs, {QStringLiteral("Value"), 's'});
 }
 
 QString propertyXml(const Property &property)
@@ -97,22 +108,15 @@ QString interfaceXml(const QString &interfaceName)
                           QStringLiteral("Dispatch interface for TesaranAutomation Object"), in);
         for (const QString &name : memberOrder()) {
             if (const Member *member = findMember(name))
-                xml += methodXml(*member);
+                xml += memberXml(*member);
             else if (const Property *property = findProperty(name))
                 xml += propertyXml(*property);
         }
     } else if (interfaceName == UpdatesInterfaceName) {
-        xml += QStringLiteral("    <method name=\"%1\">\n"
-                              "      <arg name=\"LetterCode\" type=\"s\" direction=\"in\"/>\n"
-                              "      <arg name=\"FirstDay\" type=\"s\" direction=\"in\"/>\n"
-                              "      <arg name=\"LastDay\" type=\"s\" direction=\"in\"/>\n"
-                              "      <arg name=\"Stored\" type=\"u\" direction=\"out\"/>\n"
-                              "    </method>\n"
-                              "    <signal name=\"%2\">\n"
-                              "      <arg name=\"Value\" type=\"i\"/>\n"
-                              "      <arg name=\"Count\" type=\"i\"/>\n"
-                              "    </signal>\n")
-                   .arg(UpdateExchangeRatesName, ProgressSignalName);
+        xml += methodXml(UpdateExchangeRatesName, QString(), updateInputs(), {QStringLiteral("Stored"), 'u'});
+        xml += QStringLiteral("    <signal name=\"%1\">\n").arg(ProgressSignalName)
+               + argXml({QStringLiteral("Value"), 'i'}, QString()) + argXml({QStringLiteral("Count"), 'i'}, QString())
+               + QStringLiteral("    </signal>\n");
     } else {
         xml += annotation(QStringLiteral("Tessaran.Uuid"), QStringLiteral("{10AF9746-AC04-4769-80CC-0A42ECF9C367}"), in);
         xml += annotation(QStringLiteral("Tessaran.DocString"),
@@ -124,12 +128,24 @@ QString interfaceXml(const QString &interfaceName)
 
 } // namespace
 
-QString Member::signature() const
+QString signature(const QList<Input> &inputs)
 {
     QString result;
     for (const Input &input : inputs)
         result += QChar::fromLatin1(input.type);
     return result;
+}
+
+QString Member::signature() const
+{
+    return InterfaceTable::signature(inputs);
+}
+
+const QList<Input> &updateInputs()
+{
+    static const QList<Input> inputs{
+        {QStringLiteral("LetterCode"), 's'}, {QStringLiteral("FirstDay"), 's'}, {QStringLiteral("LastDay"), 's'}};
+    return inputs;
 }
 
 const QList<Member> &members()

@@ -33,6 +33,9 @@ struct Input
     char type; // D-Bus type code: 's' text, 'd' OLE date serial
 };
 
+// The D-Bus signature of inputs, e.g. "ssd".
+QString signature(const QList<Input> &inputs);
+
 struct Member
 {
     QString name;
@@ -40,7 +43,6 @@ struct Member
     QList<Input> inputs;
     std::function<QString(TTessaranAutomation &, const QVariantList &)> invoke;
 
-    // The D-Bus signature of the inputs, e.g. "ssd".
     QString signature() const;
 };
 
@@ -56,6 +58,9 @@ struct Property
     // prompt is closed.
     bool setterPrompts;
 };
+
+// The inputs of UpdateExchangeRates (Tessaran.Updates), in order.
+const QList<Input> &updateInputs();
 
 // The methods, in interface order.
 const QList<Member> &members();

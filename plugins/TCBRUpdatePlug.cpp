@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int Rouble = 643;
-constexpr int ExchangeRate = 1;
 constexpr int OfferedDays = 10;
 
 QString storedText(int stored)
@@ -33,7 +31,7 @@ QString requestPath(const DayRange &days, const QString &bankCode)
 
 QString CBRRunRefusal(const CostomOptinsAndParam &options)
 {
-    if (options.CurrencyDeciminal == Rouble)
+    if (options.CurrencyDeciminal == CBRRoubleCode)
         return QString();
     const QString country = options.Country.isEmpty() ? QStringLiteral("The selected country") : options.Country;
     return QStringLiteral("The central bank publishes prices in Russian roubles (643). %1 has the currency %2, so "
@@ -121,7 +119,7 @@ int TCBRUpdatePlug::storeRates(iTesaranOutputIn &host, const QByteArray &answer,
     const QList<BankAnswer::Record> records = BankAnswer::records(answer);
     const int count = int(records.size());
     AddValueRec value;
-    value.typedata = ExchangeRate;
+    value.typedata = ExchangeRateData;
     value.par1 = m_options.CurrencyDeciminal;
     value.par2 = m_options.ToCurrencyDeciminal;
     try {
@@ -147,7 +145,7 @@ int TCBRUpdatePlug::storeRates(iTesaranOutputIn &host, const QByteArray &answer,
 
 UpdatePlugInfo TCBRUpdatePlug::GetInfo()
 {
-    return {true, ExchangeRate, QStringLiteral("Vorkanth"), 40295};
+    return {true, ExchangeRateData, QStringLiteral("Vorkanth"), 40295};
 }
 
 bool TCBRUpdatePlug::SetCustomOptoins(CostomOptinsAndParam optinscostom)

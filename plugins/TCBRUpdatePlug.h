@@ -12,6 +12,9 @@
 // values would be stored as prices in that other currency otherwise.
 QString CBRRunRefusal(const CostomOptinsAndParam &options);
 
+// ISO 4217 numeric code of the Russian rouble, the currency of the bank's prices.
+inline constexpr int CBRRoubleCode = 643;
+
 // The central bank's exchange-rate plug-in: fetches the rates of one currency for a range
 // of days (the bank's XML_dynamic answer) and hands each day's rate to the host as an
 // exchange rate from the selected country's currency to the chosen one.

@@ -8,7 +8,6 @@
 namespace {
 
 const QString untranslated = QStringLiteral("Untranslated");
-constexpr int ExchangeRate = 1;
 
 } // namespace
 
@@ -31,7 +30,7 @@ QString TDefaultOutIntf::GetLocValueEx(const QString &Value)
 
 bool TDefaultOutIntf::AddValue(AddValueRec Value)
 {
-    if (Value.typedata != ExchangeRate)
+    if (Value.typedata != ExchangeRateData)
         return false;
     if (!m_batch)
         m_batch = std::make_unique<WriteBatch>(m_store.store());

@@ -56,6 +56,9 @@ struct AddValueRec
     bool operator==(const AddValueRec &other) const;
 };
 
+// AddValueRec::typedata (and UpdatePlugInfo::TypeData) of an exchange rate.
+inline constexpr int ExchangeRateData = 1;
+
 // A four-byte letter code field that no host fills and no plug-in reads.
 using LetterCodeField = std::array<char, 4>;
 

@@ -22,8 +22,6 @@ private:
     DayRange m_days;
 };
 
-constexpr int Rouble = 643;
-
 } // namespace
 
 namespace UnattendedUpdate {
@@ -50,7 +48,7 @@ int run(Tdm &store, const QString &letterCode, const QDate &firstDay, const QDat
         plug.SetConnectOptoins(*options);
     CostomOptinsAndParam options;
     options.Country = QStringLiteral("Russia");
-    options.CurrencyDeciminal = Rouble;
+    options.CurrencyDeciminal = CBRRoubleCode;
     options.ToCurrencyDeciminal = numericCode;
     plug.SetCustomOptoins(options);
     plug.Execute();
