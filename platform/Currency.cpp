@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 Currency Currency::fromDouble(double value)
 {
@@ -26,7 +27,9 @@ Currency Currency::fromDecimalText(const QString &text, bool *ok)
         if (ok) *ok = false;
         return {};
     }
-    qint64 units = whole.toLongLong() * Scale + fraction.left(4).leftJustified(4, QLatin1Char('0')).toLongLong();
+    // Fifteen whole digits can exceed the 64-bit range once scaled: counted unsigned,
+    // so the limit can be checked after rounding.
+    quint64 units = whole.toULongLong() * Scale + fraction.left(4).leftJustified(4, QLatin1Char('0')).toULongLong();
     // Digits beyond the fourth decimal round half to even, on the exact decimal text.
     const QString rest = fraction.mid(4);
     if (!rest.isEmpty()) {
@@ -36,8 +39,14 @@ Currency Currency::fromDecimalText(const QString &text, bool *ok)
         if (aboveHalf || (exactHalf && units % 2 != 0))
             ++units;
     }
+    const bool negative = match.captured(1) == QLatin1String("-");
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (units > limit) {
+        if (ok) *ok = false;
+        return {};
+    }
     if (ok) *ok = true;
-    return fromUnits(match.captured(1) == QLatin1String("-") ? -units : units);
+    return fromUnits(negative ? qint64(0 - units) : qint64(units));
 }
 
 namespace {

@@ -33,8 +33,6 @@ std::optional<Currency> number(const QString &text)
     QString whole = digits.left(point);
     while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
         whole.remove(0, 1);
-    if (whole.size() > 14)
-        return std::nullopt;
     bool ok = false;
     const Currency value = Currency::fromDecimalText(match.captured(1) + whole + QLatin1Char('.') + digits.mid(point), &ok);
     return ok ? std::optional<Currency>(value) : std::nullopt;

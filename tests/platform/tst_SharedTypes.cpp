@@ -85,6 +85,11 @@ private slots:
         QTest::newRow("empty") << "" << false << qint64(0);
         QTest::newRow("letters") << "12a" << false << qint64(0);
         QTest::newRow("two separators") << "1.2.3" << false << qint64(0);
+        QTest::newRow("largest") << "922337203685477.5807" << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("smallest") << "-922337203685477.5808" << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("just beyond the largest") << "922337203685477.5808" << false << qint64(0);
+        QTest::newRow("fifteen whole digits beyond the range") << "999999999999999" << false << qint64(0);
+        QTest::newRow("rounding beyond the range") << "922337203685477.58075" << false << qint64(0);
     }
     void currencyFromDecimalText()
     {

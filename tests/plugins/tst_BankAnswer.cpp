@@ -83,6 +83,7 @@ void BankAnswerTest::numbers_data()
     QTest::newRow("comma alone") << "," << std::optional<qint64>();
     QTest::newRow("word") << "n/a" << std::optional<qint64>();
     QTest::newRow("beyond the range") << "1E+20" << std::optional<qint64>();
+    QTest::newRow("fifteen digits beyond the range") << "9,99999E+14" << std::optional<qint64>();
 }
 
 void BankAnswerTest::numbers()
