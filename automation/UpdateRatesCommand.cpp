@@ -1,5 +1,6 @@
 #include "UpdateRatesCommand.h"
 
+#include "ConsoleReport.h"
 #include "InterfaceTable.h"
 
 #include <QDBusConnection>
@@ -21,7 +22,7 @@ constexpr int BarWidth = 40;
 
 int fail(const QString &text)
 {
-    std::fprintf(stderr, "Tessaran: %s\n", qUtf8Printable(text));
+    ReportOnConsole(text);
     return 1;
 }
 
