@@ -118,6 +118,8 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     }
     if (!dm.openNotice().isEmpty())
         ReportOnConsole(dm.openNotice());
+    // Only now: a lookup read before the store was open waited on the main thread.
+    object.answerReadsOnBusThread(bus);
     if (window) {
         window->setDataModule(&dm);
         try {

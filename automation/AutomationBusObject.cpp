@@ -5,6 +5,7 @@
 #include "TessaranError.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -15,6 +16,20 @@
 AutomationBusObject::AutomationBusObject(TTessaranAutomation &server, QObject *parent)
     : QDBusVirtualObject(parent), m_server(server)
 {
+}
+
+AutomationBusObject::~AutomationBusObject()
+{
+    // Home again before it goes: the bus thread must be done with it.
+    if (thread() != m_mainThread.thread())
+        QMetaObject::invokeMethod(this, [this] { moveToThread(m_mainThread.thread()); }, Qt::BlockingQueuedConnection);
+}
+
+void AutomationBusObject::answerReadsOnBusThread(const QDBusConnection &bus)
+{
+    // The bus library's own objects live on the thread that reads the connection.
+    if (const QObject *library = bus.interface(); library && library->thread() != thread())
+        moveToThread(library->thread());
 }
 
 QString AutomationBusObject::introspect(const QString &) const
@@ -40,37 +55,82 @@ QDBusMessage guardedReply(const QDBusMessage &call, const std::function<QDBusMes
 
 } // namespace
 
-bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
+bool AutomationBusObject::handles(const QDBusMessage &message)
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
+    const QString interfaceName = message.interface();
+    if (interfaceName == propertiesInterface) {
+        const QVariantList arguments = message.arguments();
+        return !arguments.isEmpty() && arguments.first().toString() == InterfaceTable::InterfaceName;
+    }
+    // A call without an interface name is matched by the member name alone.
+    if (interfaceName.isEmpty())
+        return message.member() == InterfaceTable::UpdateExchangeRatesName || InterfaceTable::findMember(message.member());
+    return interfaceName == InterfaceTable::InterfaceName || interfaceName == InterfaceTable::UpdatesInterfaceName;
+}
+
+bool AutomationBusObject::readsStoreOnly(const QDBusMessage &message)
+{
+    const QString interfaceName = message.interface();
+    if (!interfaceName.isEmpty() && interfaceName != InterfaceTable::InterfaceName)
+        return false;
+    const InterfaceTable::Member *member = InterfaceTable::findMember(message.member());
+    return member && member->readsStoreOnly;
+}
+
+bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    if (!handles(message))
+        return false;
+    if (thread() == m_mainThread.thread() || readsStoreOnly(message))
+        respond(message, connection);
+    else
+        QMetaObject::invokeMethod(&m_mainThread, [this, message, connection] { respond(message, connection); });
+    return true;
+}
+
+void AutomationBusObject::respond(const QDBusMessage &message, const QDBusConnection &connection)
+{
     // Nothing may escape into the event loop, which would end the server: a failure
     // that even the error reply cannot carry (memory exhausted) is logged.
     try {
-        return dispatch(message, connection);
+        dispatch(message, connection);
     } catch (const std::exception &error) {
         qCritical("Tessaran: the call %s could not be answered: %s", qPrintable(message.member()), error.what());
     } catch (...) {
         qCritical("Tessaran: the call %s could not be answered", qPrintable(message.member()));
     }
-    return true;
 }
 
-bool AutomationBusObject::dispatch(const QDBusMessage &message, const QDBusConnection &connection)
+void AutomationBusObject::dispatch(const QDBusMessage &message, const QDBusConnection &connection)
 {
-    if (message.interface() == propertiesInterface)
-        return handleProperties(message, connection);
+    if (message.interface() == propertiesInterface) {
+        handleProperties(message, connection);
+        return;
+    }
     const QString interfaceName = message.interface();
     const bool update = interfaceName == InterfaceTable::UpdatesInterfaceName
         || (interfaceName.isEmpty() && message.member() == InterfaceTable::UpdateExchangeRatesName);
-    // A call without an interface name is matched by the member name alone.
-    if (!update && interfaceName != InterfaceTable::InterfaceName
-        && !(interfaceName.isEmpty() && InterfaceTable::findMember(message.member())))
-        return false;
     const QDBusMessage reply = update ? updateAnswer(message, connection) : answer(message);
     if (message.isReplyRequired())
         QDBusConnection(connection).send(reply);
-    return true;
+}
+
+void AutomationBusObject::noteClient(const QString &client)
+{
+    // Reported once: the tracker needs only a client's first call, and a signal to the
+    // main thread on every lookup would wake it each time. Unique names are never
+    // reused, so starting afresh when full only reports some clients again.
+    {
+        const QMutexLocker lock(&m_clientsMutex);
+        if (m_reportedClients.contains(client))
+            return;
+        if (m_reportedClients.size() >= 1024)
+            m_reportedClients.clear();
+        m_reportedClients.insert(client);
+    }
+    emit clientCalled(client);
 }
 
 QDBusMessage AutomationBusObject::answer(const QDBusMessage &call)
@@ -83,16 +143,14 @@ QDBusMessage AutomationBusObject::answer(const QDBusMessage &call)
         return call.createErrorReply(QDBusError::InvalidArgs,
                                      QStringLiteral("%1 takes the arguments (%2), not (%3)")
                                          .arg(member->name, member->signature(), call.signature()));
-    emit clientCalled(call.service());
+    noteClient(call.service());
     return guardedReply(call, [&] { return call.createReply(member->invoke(m_server, call.arguments())); });
 }
 
-bool AutomationBusObject::handleProperties(const QDBusMessage &call, const QDBusConnection &connection)
+void AutomationBusObject::handleProperties(const QDBusMessage &call, const QDBusConnection &connection)
 {
     const QVariantList arguments = call.arguments();
-    if (arguments.isEmpty() || arguments.first().toString() != InterfaceTable::InterfaceName)
-        return false;
-    emit clientCalled(call.service());
+    noteClient(call.service());
     QDBusConnection bus(connection);
     const QString method = call.member();
     if (method == QLatin1String("Set") && call.signature() == QLatin1String("ssv")) {
@@ -100,11 +158,11 @@ bool AutomationBusObject::handleProperties(const QDBusMessage &call, const QDBus
         if (property && property->setterPrompts) {
             // The prompt runs its own modal loop: not inside the bus library's dispatch.
             call.setDelayedReply(true);
-            QTimer::singleShot(0, this, [this, call, bus]() mutable { bus.send(setProperty(call)); });
-            return true;
+            QTimer::singleShot(0, &m_mainThread, [this, call, bus]() mutable { bus.send(setProperty(call)); });
+            return;
         }
         bus.send(setProperty(call));
-        return true;
+        return;
     }
     QDBusMessage reply;
     if (method == QLatin1String("Get") && call.signature() == QLatin1String("ss")) {
@@ -129,7 +187,6 @@ bool AutomationBusObject::handleProperties(const QDBusMessage &call, const QDBus
     }
     if (call.isReplyRequired())
         bus.send(reply);
-    return true;
 }
 
 QDBusMessage AutomationBusObject::setProperty(const QDBusMessage &call)
@@ -160,7 +217,7 @@ QDBusMessage AutomationBusObject::updateAnswer(const QDBusMessage &call, const Q
         return call.createErrorReply(QDBusError::InvalidArgs,
                                      QStringLiteral("%1 takes the arguments (%2), not (%3)")
                                          .arg(InterfaceTable::UpdateExchangeRatesName, signature, call.signature()));
-    emit clientCalled(call.service());
+    noteClient(call.service());
     const QVariantList args = call.arguments();
     // The run waits for the bank in a local event loop, so the server answers other
     // clients meanwhile; a second update is refused while one runs.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDBusVirtualObject>
+#include <QMutex>
+#include <QSet>
 
 class TTessaranAutomation;
 
@@ -15,22 +17,38 @@ class AutomationBusObject : public QDBusVirtualObject
 
 public:
     explicit AutomationBusObject(TTessaranAutomation &server, QObject *parent = nullptr);
+    ~AutomationBusObject() override;
+
+    // From now on the members that only read the store are answered on the thread that
+    // reads the bus connection's messages: a lookup then costs no hand-over to the main
+    // thread and back, and never waits behind the window. Every other call still runs
+    // on the main thread. Call on the main thread once the store is open.
+    void answerReadsOnBusThread(const QDBusConnection &bus);
 
     QString introspect(const QString &path) const override;
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
 
 signals:
-    // A client (by its unique bus name) called a member; emitted before the member runs.
+    // A client (by its unique bus name) called a member for the first time; emitted
+    // before the member runs.
     void clientCalled(const QString &client);
 
 private:
-    bool dispatch(const QDBusMessage &message, const QDBusConnection &connection);
+    // Whether the call is one of this object's (the rest is the bus library's).
+    static bool handles(const QDBusMessage &message);
+    static bool readsStoreOnly(const QDBusMessage &message);
+    void respond(const QDBusMessage &message, const QDBusConnection &connection);
+    void dispatch(const QDBusMessage &message, const QDBusConnection &connection);
     QDBusMessage answer(const QDBusMessage &call);
     QDBusMessage updateAnswer(const QDBusMessage &call, const QDBusConnection &connection);
-    // Answers a property call, or sends its answer later (a setter with a prompt);
-    // false when the call is not about this object's interface.
-    bool handleProperties(const QDBusMessage &call, const QDBusConnection &connection);
+    // Answers a property call, or sends its answer later (a setter with a prompt).
+    void handleProperties(const QDBusMessage &call, const QDBusConnection &connection);
     QDBusMessage setProperty(const QDBusMessage &call);
+    void noteClient(const QString &client);
 
     TTessaranAutomation &m_server;
+    // Stays on the main thread: the context of the calls passed there.
+    QObject m_mainThread;
+    QMutex m_clientsMutex;
+    QSet<QString> m_reportedClients;
 };

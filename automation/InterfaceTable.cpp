@@ -21,9 +21,9 @@ QList<Member> buildMembers()
     const Input param2{QStringLiteral("Param2"), 's'};
     return {
         {QStringLiteral("GetCurrencyList"), 203, {},
-         [](Server &s, const Args &) { return s.GetCurrencyList(); }},
+         [](Server &s, const Args &) { return s.GetCurrencyList(); }, true},
         {QStringLiteral("GetCountryList"), 204, {},
-         [](Server &s, const Args &) { return s.GetCountryList(); }},
+         [](Server &s, const Args &) { return s.GetCountryList(); }, true},
         {QStringLiteral("GetNDSListByCountry"), 201, {country},
          [](Server &s, const Args &a) { return s.GetNDSListByCountry(text(a, 0)); }},
         {QStringLiteral("GetMinimumWageListByCountry"), 205, {country},
@@ -33,15 +33,15 @@ QList<Member> buildMembers()
         {QStringLiteral("GetFederalFundsRateByCountry"), 207, {country},
          [](Server &s, const Args &a) { return s.GetFederalFundsRateByCountry(text(a, 0)); }},
         {QStringLiteral("GetCurrencyListByField"), 208, {{QStringLiteral("Field"), 's'}},
-         [](Server &s, const Args &a) { return s.GetCurrencyListByField(text(a, 0)); }},
+         [](Server &s, const Args &a) { return s.GetCurrencyListByField(text(a, 0)); }, true},
         {QStringLiteral("RefenceExecSql"), 209, {{QStringLiteral("SQL"), 's'}},
          [](Server &s, const Args &a) { return s.RefenceExecSql(text(a, 0)); }},
         {QStringLiteral("GetExchangeRateList"), 210, {param1, param2},
-         [](Server &s, const Args &a) { return s.GetExchangeRateList(text(a, 0), text(a, 1)); }},
+         [](Server &s, const Args &a) { return s.GetExchangeRateList(text(a, 0), text(a, 1)); }, true},
         {QStringLiteral("GetLetterCodeBySpecName"), 211, {{QStringLiteral("FieldName"), 's'}, {QStringLiteral("Name"), 's'}},
          [](Server &s, const Args &a) { return s.GetLetterCodeBySpecName(text(a, 0), text(a, 1)); }},
         {QStringLiteral("GetExchangeRateByDate"), 213, {param1, param2, {QStringLiteral("Param3"), 'd'}},
-         [](Server &s, const Args &a) { return s.GetExchangeRateByDate(text(a, 0), text(a, 1), a.at(2).toDouble()); }},
+         [](Server &s, const Args &a) { return s.GetExchangeRateByDate(text(a, 0), text(a, 1), a.at(2).toDouble()); }, true},
     };
 }
 

@@ -42,6 +42,9 @@ struct Member
     int dispId;
     QList<Input> inputs;
     std::function<QString(TTessaranAutomation &, const QVariantList &)> invoke;
+    // Reads the store through statements of its own and touches neither the window nor
+    // the lists it shows: safe to answer on the bus's own thread.
+    bool readsStoreOnly = false;
 
     QString signature() const;
 };

@@ -5,21 +5,35 @@
 QString CurrencyCodeCache::codeOf(const EmbeddedConnection &connection, const QString &name,
                                   const std::function<QString()> &resolve)
 {
-    if (!m_filled || m_generation != connection.writeGeneration()) {
-        m_codes.clear();
-        m_generation = connection.writeGeneration();
-        m_filled = true;
+    const quint64 generation = connection.writeGeneration();
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!m_filled || m_generation != generation) {
+            m_codes.clear();
+            m_generation = generation;
+            m_filled = true;
+        }
+        const auto found = m_codes.constFind(name);
+        if (found != m_codes.constEnd())
+            return *found;
     }
-    const auto found = m_codes.constFind(name);
-    if (found != m_codes.constEnd())
-        return *found;
     if (name.size() > MaxNameLength)
         return QString();
+    // Resolved without the lock: the statement may wait for another caller's.
     const QString code = resolve();
     if (code.isEmpty())
+        return code;
+    const QMutexLocker lock(&m_mutex);
+    if (m_generation != generation || connection.writeGeneration() != generation)
         return code;
     if (m_codes.size() >= MaxEntries)
         m_codes.clear();
     m_codes.insert(name, code);
     return code;
+}
+
+int CurrencyCodeCache::size() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return int(m_codes.size());
 }

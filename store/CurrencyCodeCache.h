@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,7 @@ class EmbeddedConnection;
 // and the lookup across five name columns is the dearest statement of such a request.
 // Bounded: a name no currency column can hold, and a name that was not found, are never
 // kept, and a full cache starts afresh, so no client can make it grow without end.
+// Safe to use on several threads; a name resolved while a write ran is not kept.
 class CurrencyCodeCache
 {
 public:
@@ -20,9 +22,10 @@ public:
 
     // The cached code of the name, or the one resolve() gives; "" when not found.
     QString codeOf(const EmbeddedConnection &connection, const QString &name, const std::function<QString()> &resolve);
-    int size() const { return int(m_codes.size()); }
+    int size() const;
 
 private:
+    mutable QMutex m_mutex;
     quint64 m_generation = 0;
     bool m_filled = false;
     QHash<QString, QString> m_codes;

@@ -91,13 +91,26 @@ QString EmbeddedConnection::bind(const QString &sql, const QVariantHash &params)
     return sqlBindParameters(sql, [&](const QString &name) { return literal(params.value(name.toLower())); });
 }
 
+void EmbeddedConnection::runWrite(const std::function<void()> &work)
+{
+    struct CountAfter
+    {
+        std::atomic<quint64> &count;
+        ~CountAfter() { ++count; }
+    };
+    ++m_writeGeneration;
+    const CountAfter after{m_writeGeneration};
+    DatabaseThread::run(work);
+}
+
 quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &params)
 {
-    const QByteArray text = (params.isEmpty() ? sql : bind(sql, params)).toUtf8();
     MYSQL *mysql = handle();
-    ++m_writeGeneration;
     quint64 matched = 0;
-    DatabaseThread::run([&] {
+    runWrite([&] {
+        // Bound on the database thread: escaping reads the session's character set,
+        // which another caller's script may be changing.
+        const QByteArray text = (params.isEmpty() ? sql : bind(sql, params)).toUtf8();
         if (mysql_real_query(mysql, text.constData(), text.size()) != 0)
             throwError();
         if (MYSQL_RES *result = mysql_store_result(mysql))
@@ -111,8 +124,7 @@ void EmbeddedConnection::executeScript(const QString &script)
 {
     const QByteArray text = script.toUtf8();
     MYSQL *mysql = handle();
-    ++m_writeGeneration;
-    DatabaseThread::run([&] {
+    runWrite([&] {
         bool failed = false;
         const int completed = SqlStatements::run(mysql, text, &failed);
         if (failed)
@@ -126,8 +138,7 @@ bool EmbeddedConnection::restoreSession()
     bool rolledBack = false;
     const QByteArray database = QStringLiteral("USE `%1`").arg(QString(m_database).replace(QLatin1Char('`'), QLatin1String("``"))).toUtf8();
     const QByteArray charset = m_charset.toUtf8();
-    ++m_writeGeneration;
-    DatabaseThread::run([&] {
+    runWrite([&] {
         auto run = [&](const QByteArray &statement) {
             if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
                 throwError();

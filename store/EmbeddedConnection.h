@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
+#include <functional>
+
 struct st_mysql;
 
 // A connection to the in-process server: folders and character set are set before
@@ -48,9 +51,11 @@ public:
     void commitTransaction();
     void rollbackTransaction();
 
-    // Counts the statements run through execute() and executeScript(), the paths of
-    // every write: a cache of table contents is valid while it stays the same.
-    quint64 writeGeneration() const { return m_writeGeneration; }
+    // Counts the statements run through execute(), executeScript() and restoreSession(),
+    // the paths of every write, once before and once after each: a cache of table
+    // contents is valid while the count stays the same, and a value read while a write
+    // ran is never taken for one read after it. Safe to read on any thread.
+    quint64 writeGeneration() const { return m_writeGeneration.load(); }
 
     // The statement text of a value, quoted and escaped for this connection.
     QString literal(const QVariant &value);
@@ -60,12 +65,14 @@ public:
 
 private:
     void connect();
+    // Runs a statement that may write on the database thread, counted as a write.
+    void runWrite(const std::function<void()> &work);
 
     QString m_baseFolder;
     QString m_dataFolder;
     QString m_charset = QStringLiteral("utf8mb4");
     QString m_database;
     st_mysql *m_handle = nullptr;
-    quint64 m_writeGeneration = 0;
+    std::atomic<quint64> m_writeGeneration{0};
     int m_transactionDepth = 0;
 };

@@ -59,11 +59,12 @@ void Query::Open()
     if (Active())
         return;
     EmbeddedConnection &connection = requireConnection();
-    const QByteArray statement = boundStatement().toUtf8();
     MYSQL *mysql = connection.handle();
     QVector<FieldDef> fields;
     std::vector<QVector<QVariant>> rows;
     DatabaseThread::run([&] {
+        // Bound here: escaping reads the session's character set (see execute()).
+        const QByteArray statement = boundStatement().toUtf8();
         if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
             connection.throwError();
         MYSQL_RES *result = mysql_store_result(mysql);

@@ -1,5 +1,6 @@
 #include "Tdm.h"
 
+#include "DatabaseThread.h"
 #include "HexStream.h"
 #include "ProgramFolder.h"
 #include "StoreCreation.h"
@@ -127,12 +128,17 @@ void Tdm::ExecuteScript(const QString &sql)
     store();
     MyScript1->SQL() = QStringList{sql};
     QString failure;
-    try {
-        MyScript1->Execute();
-    } catch (const TessaranError &error) {
-        failure = error.message();
-    }
-    const bool rolledBack = MyScript1->connection()->restoreSession();
+    bool rolledBack = false;
+    // One turn on the database thread: no other caller's statement (a client's lookup
+    // answered meanwhile) may run in a session the script has changed.
+    DatabaseThread::run([&] {
+        try {
+            MyScript1->Execute();
+        } catch (const TessaranError &error) {
+            failure = error.message();
+        }
+        rolledBack = MyScript1->connection()->restoreSession();
+    });
     RefreshCountryList();
     if (rolledBack) {
         const QString note = QStringLiteral("The transaction the script left open was rolled back.");

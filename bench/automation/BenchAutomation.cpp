@@ -109,6 +109,11 @@ int main(int argc, char *argv[])
     }
     QDBusConnection client = session.connectClient();
 
+    // Steady state of a running program, as in the store's benchmark: the pair-and-day
+    // index read once, so that the rounds time lookups, not first reads from the disk.
+    answer(client, "RefenceExecSql",
+           {QStringLiteral("SELECT SUM(FromNumberUnits) FROM tblexchangerate FORCE INDEX (ix_rate_pair_day)")});
+
     // The pairs the filler stored: the ruble against the currencies that have a rate today.
     const double today = OleDate::fromDate(QDate::currentDate());
     QStringList others;

@@ -3,6 +3,7 @@
 //   bench_store fill <program folder> <rates>    fills it with exchange rates
 //   bench_store measure <program folder>         prints "name<TAB>value<TAB>unit" lines
 #include "Rounds.h"
+#include "OneOffQuery.h"
 #include "ProgramFolder.h"
 #include "RateFiller.h"
 #include "Tdm.h"
@@ -93,7 +94,10 @@ void measure(Tdm &dm)
     dm.MyEmbCon->execute(QStringLiteral(
         "SELECT SUM(FromNumberUnits) FROM tblexchangerate FORCE INDEX (ix_rate_pair_day)"));
     QRandomGenerator random(42);
-    const int span = 7300;
+    // Days drawn from the stored history, so that every lookup finds a rate whatever
+    // the fill: the figures then compare the same work over few or many rates.
+    const int span = OneOffQuery::firstText(dm.MyEmbCon, QStringLiteral(
+        "SELECT DATEDIFF(CURDATE(), MIN(DayDate)) + 1 AS days FROM tblexchangerate"), {}, QStringLiteral("days")).toInt();
     const QDate today = QDate::currentDate();
 
     reportRounds("GetExchangeRateByDate", 1000, [&](int) {

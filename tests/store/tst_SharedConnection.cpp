@@ -3,6 +3,7 @@
 // several threads.
 #include "StoreFixture.h"
 
+#include "Currency.h"
 #include "DatabaseThread.h"
 #include "OneOffQuery.h"
 #include "RowWriter.h"
@@ -226,6 +227,73 @@ private slots:
         for (int i = 0; i < 100; ++i)
             QCOMPARE(scalar(QStringLiteral("SELECT 1")), QStringLiteral("1"));
         writer.join();
+    }
+
+    // A client's lookups are answered on another thread while the program runs free
+    // SQL: none of them may run in the session a script has changed (another database,
+    // another character set) before the session is put back.
+    void lookupsOnAnotherThreadNeverRunInAScriptsSession()
+    {
+        con()->execute(QStringLiteral("DELETE FROM tblexchangerate"));
+        con()->execute(QStringLiteral("UPDATE tblcurrency SET Currency_National='Российский рубль' WHERE NumericCode=643"));
+        const QDateTime may28(QDate(2010, 5, 28), QTime());
+        dm().ExchangeRateAdd(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28.date(), "manual");
+        const QString expected = QStringLiteral("C:30,1234");
+        QCOMPARE(dm().GetExchangeRateByDate("Российский рубль", "USD", may28), expected);
+
+        std::atomic<bool> scriptsDone{false};
+        QStringList wrong;
+        int lookups = 0;
+        std::thread client([&] {
+            while (!scriptsDone || lookups < 200) {
+                ++lookups;
+                try {
+                    // A national name: the wrong character set would not find it.
+                    const QString answer = dm().GetExchangeRateByDate("Российский рубль", "USD", may28);
+                    if (answer != expected)
+                        wrong << answer;
+                } catch (const TessaranError &e) {
+                    wrong << e.message();
+                }
+                if (wrong.size() > 5)
+                    return;
+            }
+        });
+        for (int i = 0; i < 300; ++i)
+            dm().ExecuteScript(QStringLiteral("USE information_schema; SET NAMES latin1; SELECT 1"));
+        scriptsDone = true;
+        client.join();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    }
+
+    // A currency renamed by a write is found by its new name and no longer by its old
+    // one at the very next lookup, while another thread keeps resolving both names.
+    void renameIsSeenAtOnceWhileAnotherThreadResolvesNames()
+    {
+        con()->execute(QStringLiteral("DELETE FROM tblexchangerate"));
+        const QDateTime may28(QDate(2010, 5, 28), QTime());
+        dm().ExchangeRateAdd(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28.date(), "manual");
+        const QStringList names = {QStringLiteral("ZZA"), QStringLiteral("ZZB")};
+        std::atomic<bool> done{false};
+        std::thread client([&] {
+            for (int i = 0; !done; ++i)
+                dm().GetExchangeRateByDate(names.at(i % 2), "USD", may28);
+        });
+        QStringList wrong;
+        for (int i = 0; i < 1500 && wrong.isEmpty(); ++i) {
+            const QString now = names.at(i % 2);
+            const QString before = names.at((i + 1) % 2);
+            con()->execute(QStringLiteral("UPDATE tblcurrency SET LetterCode=:code WHERE NumericCode=643"),
+                           {{QStringLiteral("code"), now}});
+            const QString byNew = dm().GetExchangeRateByDate(now, "USD", may28);
+            const QString byOld = dm().GetExchangeRateByDate(before, "USD", may28);
+            if (byNew != QLatin1String("C:30,1234") || byOld != QLatin1String("F1"))
+                wrong << QStringLiteral("rename %1: %2 by the new name, %3 by the old").arg(i).arg(byNew, byOld);
+        }
+        done = true;
+        client.join();
+        con()->execute(QStringLiteral("UPDATE tblcurrency SET LetterCode='RUB' WHERE NumericCode=643"));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 };
 
