@@ -81,7 +81,10 @@ void EmbeddedConnection::open()
 void EmbeddedConnection::close()
 {
     if (m_handle) {
-        DatabaseThread::run([this] { mysql_close(m_handle); });
+        DatabaseThread::run([this] {
+            m_prepared.clear();
+            mysql_close(m_handle);
+        });
         m_handle = nullptr;
     }
 }
@@ -228,6 +231,11 @@ QString EmbeddedConnection::literal(const QVariant &value)
     const unsigned long length = mysql_real_escape_string(handle(), escaped.data(), text.constData(), text.size());
     escaped.truncate(int(length));
     return QLatin1Char('\'') + QString::fromUtf8(escaped) + QLatin1Char('\'');
+}
+
+PreparedStatements::Result EmbeddedConnection::runPrepared(const QByteArray &text, const QVariantList &values)
+{
+    return m_prepared.run(handle(), text, values);
 }
 
 void EmbeddedConnection::throwError()

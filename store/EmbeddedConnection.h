@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PreparedStatements.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -63,6 +65,10 @@ public:
     st_mysql *handle();
     [[noreturn]] void throwError();
 
+    // Runs a statement that the server parses once for this connection; on the database
+    // thread only.
+    PreparedStatements::Result runPrepared(const QByteArray &text, const QVariantList &values);
+
 private:
     void connect();
     // Runs a statement that may write on the database thread, counted as a write.
@@ -73,6 +79,7 @@ private:
     QString m_charset = QStringLiteral("utf8mb4");
     QString m_database;
     st_mysql *m_handle = nullptr;
+    PreparedStatements m_prepared;   // closed before the connection
     std::atomic<quint64> m_writeGeneration{0};
     int m_transactionDepth = 0;
 };

@@ -4,13 +4,29 @@
 
 namespace OneOffQuery {
 
-std::unique_ptr<Query> open(EmbeddedConnection *connection, const QString &sql, const QVariantHash &params)
+namespace {
+
+std::unique_ptr<Query> openQuery(EmbeddedConnection *connection, const QString &sql, const QVariantHash &params,
+                                 bool prepared)
 {
     auto query = std::make_unique<Query>(connection, sql);
+    query->setPrepared(prepared);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         query->setParam(it.key(), it.value());
     query->Open();
     return query;
+}
+
+} // namespace
+
+std::unique_ptr<Query> open(EmbeddedConnection *connection, const QString &sql, const QVariantHash &params)
+{
+    return openQuery(connection, sql, params, false);
+}
+
+std::unique_ptr<Query> openPrepared(EmbeddedConnection *connection, const QString &sql, const QVariantHash &params)
+{
+    return openQuery(connection, sql, params, true);
 }
 
 QString firstText(EmbeddedConnection *connection, const QString &sql, const QVariantHash &params,

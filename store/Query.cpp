@@ -63,6 +63,10 @@ void Query::Open()
     QVector<FieldDef> fields;
     std::vector<QVector<QVariant>> rows;
     DatabaseThread::run([&] {
+        if (m_prepared) {
+            readPrepared(connection, fields, rows);
+            return;
+        }
         // Bound here: escaping reads the session's character set (see execute()).
         const QByteArray statement = boundStatement().toUtf8();
         if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
@@ -88,8 +92,7 @@ void Query::Open()
     emit currentRowChanged(m_current);
 }
 
-void Query::readMetadataAndRows(st_mysql_res *result, QVector<FieldDef> &fields,
-                                std::vector<QVector<QVariant>> &rows) const
+void Query::readFields(st_mysql_res *result, QVector<FieldDef> &fields) const
 {
     MY_CHARSET_INFO charset{};
     mysql_get_character_set_info(requireConnection().handle(), &charset);
@@ -116,14 +119,44 @@ void Query::readMetadataAndRows(st_mysql_res *result, QVector<FieldDef> &fields,
         def.primaryKey = (f.flags & PRI_KEY_FLAG) != 0;
         fields << def;
     }
+}
+
+void Query::readMetadataAndRows(st_mysql_res *result, QVector<FieldDef> &fields,
+                                std::vector<QVector<QVariant>> &rows) const
+{
+    readFields(result, fields);
+    const int count = int(fields.size());
     rows.reserve(mysql_num_rows(result));
     while (MYSQL_ROW row = mysql_fetch_row(result)) {
         const unsigned long *lengths = mysql_fetch_lengths(result);
         QVector<QVariant> values;
         values.resize(qsizetype(count));
-        for (unsigned i = 0; i < count; ++i)
-            values[int(i)] = ServerValue::valueOf(fields[int(i)].kind, row[i], lengths[i]);
+        for (int i = 0; i < count; ++i)
+            values[i] = ServerValue::valueOf(fields[i].kind, row[i], lengths[i]);
         rows.push_back(std::move(values));
+    }
+}
+
+void Query::readPrepared(EmbeddedConnection &connection, QVector<FieldDef> &fields,
+                         std::vector<QVector<QVariant>> &rows) const
+{
+    QVariantList values;
+    const QString positional = sqlBindParameters(m_sql, [&](const QString &name) {
+        values << m_params.value(name.toLower());
+        return QStringLiteral("?");
+    });
+    const PreparedStatements::Result result = connection.runPrepared(positional.toUtf8(), values);
+    readFields(result.columns.get(), fields);
+    rows.reserve(result.rows.size());
+    for (const auto &row : result.rows) {
+        QVector<QVariant> typed;
+        typed.resize(fields.size());
+        for (int i = 0; i < fields.size(); ++i) {
+            const std::optional<QByteArray> &text = row[size_t(i)];
+            typed[i] = ServerValue::valueOf(fields[i].kind, text ? text->constData() : nullptr,
+                                            text ? static_cast<unsigned long>(text->size()) : 0);
+        }
+        rows.push_back(std::move(typed));
     }
 }
 

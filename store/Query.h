@@ -38,6 +38,10 @@ public:
     // Values are bound as literals quoted and escaped by the connection; an unset
     // parameter is NULL.
     void setParam(const QString &name, const QVariant &value);
+    // A prepared query is parsed by the server once per connection and then only run,
+    // its parameters sent as values: for the lookups clients repeat. Parameters are then
+    // whole numbers, days, moments or texts.
+    void setPrepared(bool prepared) { m_prepared = prepared; }
 
     void Open();
     void Close();
@@ -103,6 +107,9 @@ private:
     QString boundStatement() const;
     void readMetadataAndRows(struct st_mysql_res *result, QVector<FieldDef> &fields,
                              std::vector<QVector<QVariant>> &rows) const;
+    void readFields(struct st_mysql_res *result, QVector<FieldDef> &fields) const;
+    void readPrepared(EmbeddedConnection &connection, QVector<FieldDef> &fields,
+                      std::vector<QVector<QVariant>> &rows) const;
     void requireState(State expected, const char *operation) const;
     int keyColumn() const;
     QString keyColumnName() const;   // quoted for a statement
@@ -116,6 +123,7 @@ private:
     QString m_sql;
     QStringList m_paramNames;
     QVariantHash m_params;   // keyed by lower-case name
+    bool m_prepared = false;
     QVector<FieldDef> m_fields;
     std::vector<QVector<QVariant>> m_rows;
     int m_current = -1;

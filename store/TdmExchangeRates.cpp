@@ -116,7 +116,7 @@ QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, 
         return QStringLiteral("F2");
 
     // The latest day not after the requested one, straight from the pair-and-day index.
-    const auto latest = OneOffQuery::open(
+    const auto latest = OneOffQuery::openPrepared(
         store(),
         QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
                        "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "

@@ -229,6 +229,41 @@ private slots:
         writer.join();
     }
 
+    // A statement the server parsed once reads what the text protocol reads: texts of
+    // any length and character, NULL, days; its values need no quoting.
+    void preparedQueryReadsWhatATextQueryReads()
+    {
+        const QString awkward = QStringLiteral("O'Brien \"ё\" ;-- \\ %1").arg(QString(300, QChar(0x044F)));
+        const QString sql = QStringLiteral("SELECT :t AS t, NULL AS n, REPEAT('я', 100) AS r, :d AS d, :i + 1 AS i");
+        const QVariantHash params{{QStringLiteral("t"), awkward}, {QStringLiteral("d"), QDate(2010, 5, 28)},
+                                  {QStringLiteral("i"), 41}};
+        const auto text = OneOffQuery::open(con(), sql, params);
+        const auto prepared = OneOffQuery::openPrepared(con(), sql, params);
+        QCOMPARE(prepared->RecordCount(), 1);
+        for (int column = 0; column < 5; ++column) {
+            QCOMPARE(prepared->fieldAt(column).IsNull(), text->fieldAt(column).IsNull());
+            QCOMPARE(prepared->fieldAt(column).AsString(), text->fieldAt(column).AsString());
+        }
+        QCOMPARE(prepared->fieldAt(0).AsString(), awkward);
+        QCOMPARE(prepared->fieldAt(4).AsString(), QStringLiteral("42"));
+    }
+
+    // A lookup prepared before a client's script rebuilt its table still answers.
+    void preparedLookupSurvivesARebuiltTable()
+    {
+        con()->execute(QStringLiteral("DELETE FROM tblexchangerate"));
+        const QDateTime may28(QDate(2010, 5, 28), QTime());
+        dm().ExchangeRateAdd(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28.date(), "manual");
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", may28), QStringLiteral("C:30,1234"));
+        dm().ExecuteScript(QStringLiteral(
+            "CREATE TABLE rebuilt LIKE tblexchangerate; ALTER TABLE rebuilt ADD COLUMN Note INT FIRST;"
+            "INSERT INTO rebuilt (id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source, DateEdit)"
+            " SELECT id, FromCurrency, ToCurrency, FromNumberUnits * 2, ToNumberUnits, DayDate, Source, DateEdit"
+            " FROM tblexchangerate;"
+            "DROP TABLE tblexchangerate; RENAME TABLE rebuilt TO tblexchangerate"));
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", may28), QStringLiteral("C:60,2468"));
+    }
+
     // A client's lookups are answered on another thread while the program runs free
     // SQL: none of them may run in the session a script has changed (another database,
     // another character set) before the session is put back.
