@@ -126,29 +126,57 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // Random pairs and moments within the last 7,000 days, time of day included; each
-    // round times the member, then the bare round trip, so both meet the same load.
+    // Random pairs and moments within the last 7,000 days, time of day included, against
+    // a bare round trip to the same process. Two ways in each round (the first round
+    // warms up): in turn, 300 lookups and then 300 round trips, each kind of traffic in
+    // its own steady state; and call by call, both under the same load of the machine.
+    // Between lookups the server's database thread keeps a core awake for a moment,
+    // which also speeds up a round trip that follows at once.
     QRandomGenerator random(20100528);
     const QDBusMessage ping = QDBusMessage::createMethodCall(InterfaceTable::BusName, QStringLiteral("/"),
                                                              QStringLiteral("org.freedesktop.DBus.Peer"),
                                                              QStringLiteral("Ping"));
-    std::vector<double> byDate, roundTrip, ratio;
+    const auto lookup = [&] {
+        const QString other = others.at(random.bounded(int(others.size())));
+        answer(client, "GetExchangeRateByDate", {"RUB", other, today - random.bounded(7000.0)});
+    };
+    struct Timings
+    {
+        std::vector<double> member, bare, ratio;
+        void add(qint64 memberNanoseconds, qint64 bareNanoseconds)
+        {
+            member.push_back(double(memberNanoseconds) / 1000.0 / Calls);
+            bare.push_back(double(bareNanoseconds) / 1000.0 / Calls);
+            ratio.push_back(double(memberNanoseconds) / double(bareNanoseconds));
+        }
+    } inTurn, callByCall;
+    QElapsedTimer timer;
+    const auto timed = [&](const std::function<void()> &work) {
+        timer.start();
+        work();
+        return timer.nsecsElapsed();
+    };
     for (int round = 0; round <= Rounds; ++round) {
-        const double member = microsecondsPerCallByRound(1, Calls, [&](int) {
-            const QString other = others.at(random.bounded(int(others.size())));
-            answer(client, "GetExchangeRateByDate", {"RUB", other, today - random.bounded(7000.0)});
-        }).front();
-        const double bare = microsecondsPerCallByRound(1, Calls, [&](int) { client.call(ping); }).front();
+        const qint64 lookups = timed([&] { for (int call = 0; call < Calls; ++call) lookup(); });
+        const qint64 pings = timed([&] { for (int call = 0; call < Calls; ++call) client.call(ping); });
+        qint64 alternateLookups = 0;
+        qint64 alternatePings = 0;
+        for (int call = 0; call < Calls; ++call) {
+            alternateLookups += timed(lookup);
+            alternatePings += timed([&] { client.call(ping); });
+        }
         if (round == 0)
-            continue;   // warm-up
-        byDate.push_back(member);
-        roundTrip.push_back(bare);
-        ratio.push_back(member / bare);
+            continue;
+        inTurn.add(lookups, pings);
+        callByCall.add(alternateLookups, alternatePings);
     }
     out() << Rounds << " rounds of " << Calls << " calls; " << others.size() << " pairs, " << rates << " rates" << Qt::endl;
-    printSpread(QStringLiteral("GetExchangeRateByDate"), spreadOf(byDate), QStringLiteral("us/call"));
-    printSpread(QStringLiteral("Peer.Ping round trip"), spreadOf(roundTrip), QStringLiteral("us/call"));
-    printSpread(QStringLiteral("ratio"), spreadOf(ratio), QStringLiteral("x (goal: at most 1.5x)"), 2);
+    for (const auto &[way, timings] : {std::pair{"in turn", &inTurn}, {"call by call", &callByCall}}) {
+        out() << way << ":" << Qt::endl;
+        printSpread(QStringLiteral("GetExchangeRateByDate"), spreadOf(timings->member), QStringLiteral("us/call"));
+        printSpread(QStringLiteral("Peer.Ping round trip"), spreadOf(timings->bare), QStringLiteral("us/call"));
+        printSpread(QStringLiteral("ratio"), spreadOf(timings->ratio), QStringLiteral("x (goal: at most 1.5x)"), 2);
+    }
     session.disconnectClient(client);
     return 0;
 }
