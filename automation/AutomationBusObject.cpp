@@ -40,6 +40,8 @@ QString AutomationBusObject::introspect(const QString &) const
 namespace {
 
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+// Far more clients than ever call one server while it runs.
+constexpr int MaxReportedClients = 1024;
 
 // Runs a member; an error it raises becomes the failed call's message.
 QDBusMessage guardedReply(const QDBusMessage &call, const std::function<QDBusMessage()> &run)
@@ -126,7 +128,7 @@ void AutomationBusObject::noteClient(const QString &client)
         const QMutexLocker lock(&m_clientsMutex);
         if (m_reportedClients.contains(client))
             return;
-        if (m_reportedClients.size() >= 1024)
+        if (m_reportedClients.size() >= MaxReportedClients)
             m_reportedClients.clear();
         m_reportedClients.insert(client);
     }
