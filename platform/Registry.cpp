@@ -42,6 +42,13 @@ QString checkedText(const RegistryValue &value, const QString &name)
     return value.text;
 }
 
+qint32 checkedNumber(const RegistryValue &value, const QString &name)
+{
+    if (value.type != RegistryValueType::Integer)
+        throw TessaranError(quoted("Invalid data type for", name));
+    return value.number;
+}
+
 } // namespace
 
 RegistryValue RegistryValue::string(const QString &name, const QString &text)
@@ -166,9 +173,13 @@ qint32 RegistryKey::readInteger(const QString &name) const
     const std::optional<RegistryValue> value = storedValue(name);
     if (!value)
         throw TessaranError(quoted("Failed to get data for", name));
-    if (value->type != RegistryValueType::Integer)
-        throw TessaranError(quoted("Invalid data type for", name));
-    return value->number;
+    return checkedNumber(*value, name);
+}
+
+qint32 RegistryKey::readIntegerOr(const QString &name, qint32 fallback) const
+{
+    const std::optional<RegistryValue> value = storedValue(name);
+    return value ? checkedNumber(*value, name) : fallback;
 }
 
 void RegistryKey::writeString(const QString &name, const QString &text)

@@ -92,6 +92,8 @@ public:
     // The same, but a missing value (or key) gives `fallback`; a wrong type still fails.
     QString readStringOr(const QString &name, const QString &fallback) const;
     qint32 readInteger(const QString &name) const;
+    // The same, but a missing value (or key) gives `fallback`; a wrong type still fails.
+    qint32 readIntegerOr(const QString &name, qint32 fallback) const;
 
     // Each write replaces the value and its type.
     void writeString(const QString &name, const QString &text);

@@ -4,15 +4,6 @@
 #include "TessaranError.h"
 #include "TessaranSettings.h"
 
-namespace {
-
-qint32 integerOr(const RegistryKey &key, const QString &name, qint32 fallback)
-{
-    return key.valueExists(name) ? key.readInteger(name) : fallback;
-}
-
-} // namespace
-
 BankSettings BankSettings::load()
 {
     BankSettings settings;
@@ -20,7 +11,7 @@ BankSettings BankSettings::load()
     settings.address = key.readStringOr(QStringLiteral("CBRAddress"), settings.address);
     settings.userAgent = key.readStringOr(QStringLiteral("CBRUserAgent"), settings.userAgent);
     settings.accept = key.readStringOr(QStringLiteral("CBRAccept"), settings.accept);
-    const qint32 seconds = integerOr(key, QStringLiteral("CBRTimeout"), qint32(settings.timeout.count() / 1000));
+    const qint32 seconds = key.readIntegerOr(QStringLiteral("CBRTimeout"), qint32(settings.timeout.count() / 1000));
     if (seconds <= 0)
         throw TessaranError(QStringLiteral("The setting CBRTimeout must be a number of seconds above 0, not %1").arg(seconds));
     settings.timeout = std::chrono::seconds(seconds);
@@ -38,9 +29,9 @@ std::optional<InetConnetOpt> StoredConnectOptions()
     InetConnetOpt options;
     options.UseProxy = key.readInteger(QStringLiteral("ProxyUse")) != 0;
     options.Host = key.readStringOr(QStringLiteral("ProxyHost"), QString());
-    options.port = integerOr(key, QStringLiteral("ProxyPort"), 0);
+    options.port = key.readIntegerOr(QStringLiteral("ProxyPort"), 0);
     options.TypeSocks = key.readStringOr(QStringLiteral("ProxyType"), QStringLiteral("HTTP"));
-    options.UseAuthorization = integerOr(key, QStringLiteral("ProxyAuthorization"), 0) != 0;
+    options.UseAuthorization = key.readIntegerOr(QStringLiteral("ProxyAuthorization"), 0) != 0;
     options.User = key.readStringOr(QStringLiteral("ProxyUser"), QString());
     options.Password = key.readStringOr(QStringLiteral("ProxyPassword"), QString());
     return options;

@@ -207,6 +207,7 @@ void TestRegistry::readFailures_data()
     const QString wrongType = QStringLiteral("Invalid data type for 'Currency'");
     const QString integer = QStringLiteral("integer");
     const QString string = QStringLiteral("string");
+    const QString integerOr = QStringLiteral("integerOr");
     const QString stringOr = QStringLiteral("stringOr");
     const QString fallback = QStringLiteral("fallback");
 
@@ -214,6 +215,10 @@ void TestRegistry::readFailures_data()
     QTest::newRow("integer: value missing") << true << none << integer << missing;
     QTest::newRow("integer: stored as string") << true << std::optional(text) << integer << wrongType;
     QTest::newRow("integer: stored as expandable") << true << std::optional(expandable) << integer << wrongType;
+    QTest::newRow("integer or fallback: key missing") << false << none << integerOr << QStringLiteral("-1");
+    QTest::newRow("integer or fallback: value missing") << true << none << integerOr << QStringLiteral("-1");
+    QTest::newRow("integer or fallback: stored") << true << std::optional(number) << integerOr << QStringLiteral("840");
+    QTest::newRow("integer or fallback: stored as string") << true << std::optional(text) << integerOr << wrongType;
     QTest::newRow("string: key missing") << false << none << string << missing;
     QTest::newRow("string: value missing") << true << none << string << missing;
     QTest::newRow("string: stored as integer") << true << std::optional(number) << string << wrongType;
@@ -242,6 +247,8 @@ void TestRegistry::readFailures()
     try {
         if (readAs == QLatin1String("integer"))
             outcome = QString::number(key.readInteger(name));
+        else if (readAs == QLatin1String("integerOr"))
+            outcome = QString::number(key.readIntegerOr(name, -1));
         else if (readAs == QLatin1String("string"))
             outcome = key.readString(name);
         else
