@@ -78,7 +78,7 @@ QNetworkRequest requestOf(const BankSettings &settings, const QUrl &url)
     return request;
 }
 
-enum class End { Finished, TimedOut, Cancelled };
+enum class End { Finished, TimedOut, Cancelled, Stopped };
 
 } // namespace
 
@@ -127,10 +127,16 @@ QByteArray get(const Connection &connection, const QString &pathAndQuery, const 
     cancelCheck.start(CancelCheckMs);
     if (!reply->isFinished())
         loop.exec();
+    // A loop left before the answer came was ended by the program ending (its window
+    // closed, a signal): cancelled when the user asked for it, stopped otherwise.
+    if (end == End::Finished && !reply->isFinished())
+        end = cancelled && cancelled() ? End::Cancelled : End::Stopped;
     if (end != End::Finished) {
         reply->abort();
         if (end == End::Cancelled)
             throw TessaranError(QStringLiteral("The download from the bank was cancelled"));
+        if (end == End::Stopped)
+            throw TessaranError(QStringLiteral("The download from the bank was stopped: the program is ending"));
         throw TessaranError(QStringLiteral("The bank did not answer within %1 s (%2%3)")
                                 .arg(double(settings.timeout.count()) / 1000.0)
                                 .arg(reply->url().toDisplayString(), throughProxy(proxyUsed(reply->url()))));

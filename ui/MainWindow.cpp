@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "PropertiesStore.h"
 #include "Query.h"
+#include "TDefaultOutIntf.h"
 #include "Tdm.h"
 #include "TessaranError.h"
 #include "skins/SkinSelector.h"
@@ -185,6 +186,12 @@ void TMainFrm::closeEvent(QCloseEvent *event)
     if (!saved) {
         event->ignore();
         return;
+    }
+    // A run still waiting for the bank ends with the window: cancelled, and its end is
+    // not reported in a box that nobody would see.
+    if (m_updateRunning) {
+        m_closing = true;
+        m_host->Cancel();
     }
     event->accept();
     emit closed();

@@ -283,7 +283,8 @@ private:
     bool m_automationStart = false;
     bool m_firstShow = true;
     bool m_isDevMode = false;
-    bool m_closing = false;
+    bool m_closing = false;         // closed during an update run
+    bool m_updateRunning = false;
     Kind m_activeKind = ExchangeRates;
     Currency m_fastCalcRate;
     QList<KindInfo> m_kinds;

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "BankSettings.h"
+#include "ConsoleReport.h"
 #include "DialogUpdateFront.h"
 #include "Localizer.h"
 #include "LocalizerTexts.h"
@@ -78,15 +79,22 @@ void TMainFrm::dxBarButton1Click()
     // second run would be refused and its end would hide the first one's bar. Whatever
     // way the run ends, the bar and its Cancel button go.
     dxBarButton1->setEnabled(false);
+    m_updateRunning = true;
     const auto runEnded = qScopeGuard([this] {
         cxProgressBar1->hide();
         cxButtonCancelUpdate->hide();
         dxBarButton1->setEnabled(true);
+        m_updateRunning = false;
+        m_closing = false;
     });
     bool completed = false;
     try {
         completed = m_plug->Execute();
     } catch (const TessaranError &error) {
+        if (m_closing) {
+            ReportOnConsole(error.message());
+            return;
+        }
         try {
             reopenKind(ExchangeRates);
         } catch (const TessaranError &reloadError) {

@@ -254,6 +254,20 @@ private slots:
         }
         QCOMPARE(window().dxBarSubItem13->title(), QStringLiteral("Обновить"));
     }
+
+    // The user closes the window while the bank is asked, and the program ends as a
+    // normal start does (the application told to quit). The run is cancelled, nothing is
+    // stored, and no box reports its end. Last: once told to quit, this process's event
+    // loops do not run again.
+    void closingTheWindowDuringARunCancelsItQuietly()
+    {
+        bank.serve(BankServer::Response::silent());
+        connect(&window(), &TMainFrm::closed, qApp, [] { QCoreApplication::exit(0); });
+        connect(&bank, &BankServer::requestReceived, &window(), [this] { window().close(); });
+        QCOMPARE(updateUsd(), QString());
+        QCOMPARE(bank.requests().size(), 1);
+        QVERIFY(stored().isEmpty());
+    }
 };
 
 QTEST_MAIN(UpdateCommandTest)
