@@ -480,6 +480,16 @@ void MainWindowTest::languageSwitchRetitlesTheWindow()
                  .toString(),
              QStringLiteral("Currency (International name)"));
     QCOMPARE(m_store->dm().mqryVAT->FieldByName("mvalue").DisplayLabel(), QStringLiteral("Ставка"));
+    // A country switch reopens the lists: their captions stay in the chosen language.
+    selectCountry("Germany");
+    wages = child<QTableView>("cxGrid1DBTableView3")->model();
+    countries = child<QTableView>("cxGrid1DBTableView1")->model();
+    QCOMPARE(wages->headerData(wageQuery->fieldIndex("mValue"), Qt::Horizontal).toString(),
+             QStringLiteral("Value (per month)"));
+    QCOMPARE(countries->headerData(m_store->dm().myqryCountry->fieldIndex("Currency_International"), Qt::Horizontal)
+                 .toString(),
+             QStringLiteral("Currency (International name)"));
+    selectCountry("Russia");
 
     useLanguage("Russian");
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Тессаран"));
