@@ -2,6 +2,7 @@
 
 #include "Currency.h"
 #include "CurrencyCodeCache.h"
+#include "RateHistoryCache.h"
 #include "EmbeddedConnection.h"
 #include "Query.h"
 #include "SqlScript.h"
@@ -117,4 +118,5 @@ private:
     QString m_openFailure;
     QString m_openNotice;
     CurrencyCodeCache m_currencyCodes;
+    RateHistoryCache m_rateHistories;
 };

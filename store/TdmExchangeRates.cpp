@@ -115,18 +115,46 @@ QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, 
     if (to.isEmpty())
         return QStringLiteral("F2");
 
-    // The latest day not after the requested one, straight from the pair-and-day index.
-    const auto latest = OneOffQuery::openPrepared(
-        store(),
-        QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
-                       "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "
-                       "ORDER BY DayDate DESC LIMIT 1"),
-        {{QStringLiteral("from"), from.toInt()}, {QStringLiteral("to"), to.toInt()},
-         {QStringLiteral("par1"), nDate.date()}});
-    if (latest->IsEmpty())
+    const int fromCode = from.toInt();
+    const int toCode = to.toInt();
+    const QVariantHash pair{{QStringLiteral("from"), fromCode}, {QStringLiteral("to"), toCode}};
+    const auto rateOfRow = [](Query &rows) {
+        return RateHistoryCache::Rate{rows.FieldByName(QStringLiteral("DayDate")).AsDate(), rateOf(rows)};
+    };
+    const std::optional<RateHistoryCache::Rate> found = m_rateHistories.latest(
+        *store(), fromCode, toCode, nDate.date(),
+        [&]() -> std::optional<RateHistoryCache::Rate> {
+            // The latest day not after the requested one, straight from the pair-and-day
+            // index; of rates of one day, the last in the index.
+            QVariantHash params = pair;
+            params.insert(QStringLiteral("par1"), nDate.date());
+            const auto latest = OneOffQuery::openPrepared(
+                store(),
+                QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
+                               "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "
+                               "ORDER BY DayDate DESC, FromNumberUnits DESC, ToNumberUnits DESC LIMIT 1"),
+                params);
+            if (latest->IsEmpty())
+                return std::nullopt;
+            return rateOfRow(*latest);
+        },
+        [&] {
+            const auto rows = OneOffQuery::open(
+                store(),
+                QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate, DayDate FROM tblexchangerate "
+                               "WHERE FromCurrency=:from AND ToCurrency=:to AND DayDate IS NOT NULL "
+                               "ORDER BY DayDate, FromNumberUnits, ToNumberUnits"),
+                pair);
+            std::vector<RateHistoryCache::Rate> history;
+            history.reserve(size_t(rows->RecordCount()));
+            for (rows->First(); !rows->Eof(); rows->Next())
+                history.push_back(rateOfRow(*rows));
+            return history;
+        });
+    if (!found)
         return QStringLiteral("F3");
-    const QDate day = latest->FieldByName(QStringLiteral("DayDate")).AsDate();
-    const QString rate = rateOf(*latest).toFixed4Text();
+    const QDate day = found->day;
+    const QString rate = found->rate.toFixed4Text();
     if (day.startOfDay() >= nDate)
         return QStringLiteral("C:") + rate;
     return QStringLiteral("N:") + ShortDateText(day) + QLatin1Char('=') + rate;

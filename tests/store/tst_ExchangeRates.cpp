@@ -168,6 +168,43 @@ private slots:
         QCOMPARE(dm().GetExchangeRateByDate("RUB", "Greenback", may28.startOfDay()), QStringLiteral("F2"));
     }
 
+    // A pair asked again is answered from its history read once: every day gives what the
+    // statement gives, with two rates on one day, a row without units and gaps.
+    void repeatedQuestionsAreAnsweredAsTheStatementAnswers()
+    {
+        writeFixtureRates();
+        dm().ExchangeRateAdd(643, 840, Currency::fromUnits(299000), Currency::fromUnits(10000), may28, "manual");
+        dm().MyEmbCon->execute(QStringLiteral(
+            "INSERT INTO tblexchangerate (id, FromCurrency, ToCurrency, DayDate) VALUES ('{N}', 643, 840, '2010-06-05')"));
+        for (QDate day = may28.addDays(-2); day <= jun01.addDays(7); day = day.addDays(1)) {
+            for (const QTime &time : {QTime(0, 0), QTime(15, 0)}) {
+                const QDateTime moment(day, time);
+                // A write empties the kept histories: the first answer is the statement's.
+                dm().MyEmbCon->execute(QStringLiteral("DO 0"));
+                const QString byStatement = dm().GetExchangeRateByDate("RUB", "USD", moment);
+                const QString byHistoryRead = dm().GetExchangeRateByDate("RUB", "USD", moment);
+                const QString byHistoryKept = dm().GetExchangeRateByDate("RUB", "USD", moment);
+                QCOMPARE(byHistoryRead, byStatement);
+                QCOMPARE(byHistoryKept, byStatement);
+            }
+        }
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", may28.startOfDay()), QStringLiteral("C:30,1234"));
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", QDateTime(jun01.addDays(4), QTime(0, 0))), QStringLiteral("C:0,0000"));
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", QDateTime(may28.addDays(-1), QTime(0, 0))), QStringLiteral("F3"));
+    }
+
+    // A rate written after a pair's history was kept is answered at once.
+    void writeAfterARepeatedQuestionIsSeen()
+    {
+        writeFixtureRates();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", QDateTime(jun01.addDays(3), QTime(0, 0))),
+                     QStringLiteral("N:01.06.2010=30,5000"));
+        write(643, 840, Currency::fromUnits(310000), Currency::fromUnits(10000), jun01.addDays(3));
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", QDateTime(jun01.addDays(3), QTime(0, 0))),
+                 QStringLiteral("C:31,0000"));
+    }
+
     void zeroUnitsReadAsZeroRate()
     {
         write(643, 840, Currency::fromUnits(301234), Currency(), may28);

@@ -1,0 +1,76 @@
+#include "RateHistoryCache.h"
+
+#include "EmbeddedConnection.h"
+
+#include <algorithm>
+
+namespace {
+
+// Far more pairs than the catalogue's currencies make.
+constexpr qsizetype MaxAskedPairs = 100000;
+
+quint64 keyOf(int from, int to)
+{
+    return (quint64(quint32(from)) << 32) | quint32(to);
+}
+
+std::optional<RateHistoryCache::Rate> latestIn(const std::vector<RateHistoryCache::Rate> &history, const QDate &day)
+{
+    const auto after = std::upper_bound(history.begin(), history.end(), day,
+                                        [](const QDate &asked, const RateHistoryCache::Rate &rate) { return asked < rate.day; });
+    if (after == history.begin())
+        return std::nullopt;
+    return *(after - 1);
+}
+
+} // namespace
+
+std::optional<RateHistoryCache::Rate> RateHistoryCache::latest(const EmbeddedConnection &connection, int from, int to,
+                                                               const QDate &day,
+                                                               const std::function<std::optional<Rate>()> &lookup,
+                                                               const std::function<std::vector<Rate>()> &load)
+{
+    const quint64 generation = connection.writeGeneration();
+    const quint64 key = keyOf(from, to);
+    bool firstQuestion = false;
+    bool useStatement = false;
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!m_filled || m_generation != generation) {
+            m_histories.clear();
+            m_askedOnce.clear();
+            m_withoutRoom.clear();
+            m_rates = 0;
+            m_generation = generation;
+            m_filled = true;
+        }
+        const auto kept = m_histories.constFind(key);
+        if (kept != m_histories.constEnd())
+            return latestIn(*kept, day);
+        firstQuestion = !m_askedOnce.contains(key);
+        if (firstQuestion) {
+            if (m_askedOnce.size() >= MaxAskedPairs)
+                m_askedOnce.clear();
+            m_askedOnce.insert(key);
+        }
+        useStatement = firstQuestion || m_withoutRoom.contains(key);
+    }
+    // Read without the lock: the statements may wait for another caller's.
+    if (useStatement)
+        return lookup();
+    std::vector<Rate> history = load();
+    const std::optional<Rate> answer = latestIn(history, day);
+    const QMutexLocker lock(&m_mutex);
+    if (m_generation != generation || connection.writeGeneration() != generation || m_histories.contains(key))
+        return answer;
+    // A full cache keeps what it holds: the pairs without room are asked by statement,
+    // so no run of questions reads histories over and over.
+    if (m_rates + qsizetype(history.size()) > m_maxRates) {
+        if (m_withoutRoom.size() < MaxAskedPairs)
+            m_withoutRoom.insert(key);
+        return answer;
+    }
+    m_rates += qsizetype(history.size());
+    m_histories.insert(key, std::move(history));
+    return answer;
+}
