@@ -8,22 +8,26 @@ namespace {
 
 // Far more pairs than the catalogue's currencies make.
 constexpr qsizetype MaxAskedPairs = 100000;
+constexpr qsizetype BlockSize = 64;
 
 quint64 keyOf(int from, int to)
 {
     return (quint64(quint32(from)) << 32) | quint32(to);
 }
 
-std::optional<RateHistoryCache::Rate> latestIn(const std::vector<RateHistoryCache::Rate> &history, const QDate &day)
-{
-    const auto after = std::upper_bound(history.begin(), history.end(), day,
-                                        [](const QDate &asked, const RateHistoryCache::Rate &rate) { return asked < rate.day; });
-    if (after == history.begin())
-        return std::nullopt;
-    return *(after - 1);
-}
-
 } // namespace
+
+std::optional<RateHistoryCache::Rate> RateHistoryCache::latestIn(const History &history, const QDate &day)
+{
+    const qint32 asked = qint32(day.toJulianDay());
+    const auto block = std::upper_bound(history.blockFirstDays.begin(), history.blockFirstDays.end(), asked);
+    if (block == history.blockFirstDays.begin())
+        return std::nullopt;
+    const auto first = history.days.begin() + (block - history.blockFirstDays.begin() - 1) * BlockSize;
+    const auto last = std::min(first + BlockSize, history.days.end());
+    const size_t index = size_t(std::upper_bound(first, last, asked) - history.days.begin()) - 1;
+    return Rate{QDate::fromJulianDay(history.days[index]), history.rates[index]};
+}
 
 std::optional<RateHistoryCache::Rate> RateHistoryCache::latest(const EmbeddedConnection &connection, int from, int to,
                                                                const QDate &day,
@@ -58,19 +62,25 @@ std::optional<RateHistoryCache::Rate> RateHistoryCache::latest(const EmbeddedCon
     // Read without the lock: the statements may wait for another caller's.
     if (useStatement)
         return lookup();
-    std::vector<Rate> history = load();
+    History history;
+    for (const Rate &rate : load()) {
+        if (history.days.size() % BlockSize == 0)
+            history.blockFirstDays.push_back(qint32(rate.day.toJulianDay()));
+        history.days.push_back(qint32(rate.day.toJulianDay()));
+        history.rates.push_back(rate.rate);
+    }
     const std::optional<Rate> answer = latestIn(history, day);
     const QMutexLocker lock(&m_mutex);
     if (m_generation != generation || connection.writeGeneration() != generation || m_histories.contains(key))
         return answer;
     // A full cache keeps what it holds: the pairs without room are asked by statement,
     // so no run of questions reads histories over and over.
-    if (m_rates + qsizetype(history.size()) > m_maxRates) {
+    if (m_rates + qsizetype(history.days.size()) > m_maxRates) {
         if (m_withoutRoom.size() < MaxAskedPairs)
             m_withoutRoom.insert(key);
         return answer;
     }
-    m_rates += qsizetype(history.size());
+    m_rates += qsizetype(history.days.size());
     m_histories.insert(key, std::move(history));
     return answer;
 }

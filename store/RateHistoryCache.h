@@ -45,7 +45,17 @@ private:
     mutable QMutex m_mutex;
     quint64 m_generation = 0;
     bool m_filled = false;
-    QHash<quint64, std::vector<Rate>> m_histories;
+    // A pair's days apart from its rates, and every 64th day apart again: the search for
+    // a day reads a few lines of memory, not a whole history's pages.
+    struct History
+    {
+        std::vector<qint32> days;   // Julian day numbers, ascending
+        std::vector<Currency> rates;
+        std::vector<qint32> blockFirstDays;   // days[0], days[64], days[128], ...
+    };
+    static std::optional<Rate> latestIn(const History &history, const QDate &day);
+
+    QHash<quint64, History> m_histories;
     QSet<quint64> m_askedOnce;
     QSet<quint64> m_withoutRoom;
     qsizetype m_rates = 0;
