@@ -57,66 +57,58 @@ QDBusMessage guardedReply(const QDBusMessage &call, const std::function<QDBusMes
 
 } // namespace
 
-bool AutomationBusObject::handles(const QDBusMessage &message)
+AutomationBusObject::Call AutomationBusObject::classify(const QDBusMessage &message)
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
-        return false;
+        return Call::NotOurs;
     const QString interfaceName = message.interface();
     if (interfaceName == propertiesInterface) {
         const QVariantList arguments = message.arguments();
-        return !arguments.isEmpty() && arguments.first().toString() == InterfaceTable::InterfaceName;
+        return !arguments.isEmpty() && arguments.first().toString() == InterfaceTable::InterfaceName ? Call::Property
+                                                                                                     : Call::NotOurs;
     }
+    if (interfaceName == InterfaceTable::UpdatesInterfaceName)
+        return Call::Update;
+    if (interfaceName == InterfaceTable::InterfaceName)
+        return Call::Member;
     // A call without an interface name is matched by the member name alone.
-    if (interfaceName.isEmpty())
-        return message.member() == InterfaceTable::UpdateExchangeRatesName || InterfaceTable::findMember(message.member());
-    return interfaceName == InterfaceTable::InterfaceName || interfaceName == InterfaceTable::UpdatesInterfaceName;
-}
-
-bool AutomationBusObject::readsStoreOnly(const QDBusMessage &message)
-{
-    const QString interfaceName = message.interface();
-    if (!interfaceName.isEmpty() && interfaceName != InterfaceTable::InterfaceName)
-        return false;
-    const InterfaceTable::Member *member = InterfaceTable::findMember(message.member());
-    return member && member->readsStoreOnly;
+    if (interfaceName.isEmpty() && message.member() == InterfaceTable::UpdateExchangeRatesName)
+        return Call::Update;
+    if (interfaceName.isEmpty() && InterfaceTable::findMember(message.member()))
+        return Call::Member;
+    return Call::NotOurs;
 }
 
 bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
 {
-    if (!handles(message))
+    const Call call = classify(message);
+    if (call == Call::NotOurs)
         return false;
-    if (thread() == m_mainThread.thread() || readsStoreOnly(message))
-        respond(message, connection);
+    const InterfaceTable::Member *member = call == Call::Member ? InterfaceTable::findMember(message.member()) : nullptr;
+    if (thread() == m_mainThread.thread() || (member && member->readsStoreOnly))
+        respond(call, message, connection);
     else
-        QMetaObject::invokeMethod(&m_mainThread, [this, message, connection] { respond(message, connection); });
+        QMetaObject::invokeMethod(&m_mainThread, [this, call, message, connection] { respond(call, message, connection); });
     return true;
 }
 
-void AutomationBusObject::respond(const QDBusMessage &message, const QDBusConnection &connection)
+void AutomationBusObject::respond(Call call, const QDBusMessage &message, const QDBusConnection &connection)
 {
     // Nothing may escape into the event loop, which would end the server: a failure
     // that even the error reply cannot carry (memory exhausted) is logged.
     try {
-        dispatch(message, connection);
+        if (call == Call::Property) {
+            handleProperties(message, connection);
+            return;
+        }
+        const QDBusMessage reply = call == Call::Update ? updateAnswer(message, connection) : answer(message);
+        if (message.isReplyRequired())
+            QDBusConnection(connection).send(reply);
     } catch (const std::exception &error) {
         qCritical("Tessaran: the call %s could not be answered: %s", qPrintable(message.member()), error.what());
     } catch (...) {
         qCritical("Tessaran: the call %s could not be answered", qPrintable(message.member()));
     }
-}
-
-void AutomationBusObject::dispatch(const QDBusMessage &message, const QDBusConnection &connection)
-{
-    if (message.interface() == propertiesInterface) {
-        handleProperties(message, connection);
-        return;
-    }
-    const QString interfaceName = message.interface();
-    const bool update = interfaceName == InterfaceTable::UpdatesInterfaceName
-        || (interfaceName.isEmpty() && message.member() == InterfaceTable::UpdateExchangeRatesName);
-    const QDBusMessage reply = update ? updateAnswer(message, connection) : answer(message);
-    if (message.isReplyRequired())
-        QDBusConnection(connection).send(reply);
 }
 
 void AutomationBusObject::noteClient(const QString &client)

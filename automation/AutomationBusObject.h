@@ -34,11 +34,10 @@ signals:
     void clientCalled(const QString &client);
 
 private:
-    // Whether the call is one of this object's (the rest is the bus library's).
-    static bool handles(const QDBusMessage &message);
-    static bool readsStoreOnly(const QDBusMessage &message);
-    void respond(const QDBusMessage &message, const QDBusConnection &connection);
-    void dispatch(const QDBusMessage &message, const QDBusConnection &connection);
+    // Which handler a call is for; NotOurs is left to the bus library (introspection, peer).
+    enum class Call { NotOurs, Property, Update, Member };
+    static Call classify(const QDBusMessage &message);
+    void respond(Call call, const QDBusMessage &message, const QDBusConnection &connection);
     QDBusMessage answer(const QDBusMessage &call);
     QDBusMessage updateAnswer(const QDBusMessage &call, const QDBusConnection &connection);
     // Answers a property call, or sends its answer later (a setter with a prompt).
