@@ -8,11 +8,8 @@ QString CurrencyCodeCache::codeOf(const EmbeddedConnection &connection, const QS
     const quint64 generation = connection.writeGeneration();
     {
         const QMutexLocker lock(&m_mutex);
-        if (!m_filled || m_generation != generation) {
+        if (m_generation.renew(generation))
             m_codes.clear();
-            m_generation = generation;
-            m_filled = true;
-        }
         const auto found = m_codes.constFind(name);
         if (found != m_codes.constEnd())
             return *found;
@@ -24,7 +21,7 @@ QString CurrencyCodeCache::codeOf(const EmbeddedConnection &connection, const QS
     if (code.isEmpty())
         return code;
     const QMutexLocker lock(&m_mutex);
-    if (m_generation != generation || connection.writeGeneration() != generation)
+    if (!m_generation.keeps(generation, connection.writeGeneration()))
         return code;
     if (m_codes.size() >= MaxEntries)
         m_codes.clear();

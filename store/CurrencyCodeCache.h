@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CacheGeneration.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QString>
@@ -26,7 +28,6 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    quint64 m_generation = 0;
-    bool m_filled = false;
+    CacheGeneration m_generation;
     QHash<QString, QString> m_codes;
 };

@@ -40,13 +40,11 @@ std::optional<RateHistoryCache::Rate> RateHistoryCache::latest(const EmbeddedCon
     bool useStatement = false;
     {
         const QMutexLocker lock(&m_mutex);
-        if (!m_filled || m_generation != generation) {
+        if (m_generation.renew(generation)) {
             m_histories.clear();
             m_askedOnce.clear();
             m_withoutRoom.clear();
             m_rates = 0;
-            m_generation = generation;
-            m_filled = true;
         }
         const auto kept = m_histories.constFind(key);
         if (kept != m_histories.constEnd())
@@ -71,7 +69,7 @@ std::optional<RateHistoryCache::Rate> RateHistoryCache::latest(const EmbeddedCon
     }
     const std::optional<Rate> answer = latestIn(history, day);
     const QMutexLocker lock(&m_mutex);
-    if (m_generation != generation || connection.writeGeneration() != generation || m_histories.contains(key))
+    if (!m_generation.keeps(generation, connection.writeGeneration()) || m_histories.contains(key))
         return answer;
     // A full cache keeps what it holds: the pairs without room are asked by statement,
     // so no run of questions reads histories over and over.

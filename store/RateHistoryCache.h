@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CacheGeneration.h"
 #include "Currency.h"
 
 #include <QDate>
@@ -43,8 +44,7 @@ public:
 private:
     const qsizetype m_maxRates;
     mutable QMutex m_mutex;
-    quint64 m_generation = 0;
-    bool m_filled = false;
+    CacheGeneration m_generation;
     // A pair's days apart from its rates, and every 64th day apart again: the search for
     // a day reads a few lines of memory, not a whole history's pages.
     struct History
