@@ -3,6 +3,7 @@
 #include "Currency.h"
 #include "DatabaseThread.h"
 #include "EmbeddedServer.h"
+#include "ServerValue.h"
 #include "SqlParameters.h"
 #include "SqlStatements.h"
 #include "StoredNumber.h"
@@ -214,9 +215,9 @@ QString EmbeddedConnection::literal(const QVariant &value)
     case QMetaType::Float:
         return storedNumberText(value.toDouble());
     case QMetaType::QDate:
-        return QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+        return QLatin1Char('\'') + ServerValue::dayText(value.toDate()) + QLatin1Char('\'');
     case QMetaType::QDateTime:
-        return QLatin1Char('\'') + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+        return QLatin1Char('\'') + ServerValue::momentText(value.toDateTime()) + QLatin1Char('\'');
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         return bytes.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));

@@ -1,9 +1,8 @@
 #include "PreparedStatements.h"
 
+#include "ServerValue.h"
 #include "TessaranError.h"
 
-#include <QDate>
-#include <QDateTime>
 
 #include <mysql.h>
 
@@ -48,10 +47,10 @@ void bindValue(const QVariant &value, Parameter &storage, MYSQL_BIND &bind)
     // Days and moments go as the texts a statement would hold: the server reads them as
     // it reads such literals (the embedded library's binary day compares wrongly).
     case QMetaType::QDate:
-        storage.text = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        storage.text = ServerValue::dayText(value.toDate()).toUtf8();
         break;
     case QMetaType::QDateTime:
-        storage.text = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        storage.text = ServerValue::momentText(value.toDateTime()).toUtf8();
         break;
     case QMetaType::QString:
         storage.text = value.toString().toUtf8();

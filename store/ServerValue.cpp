@@ -93,4 +93,14 @@ QVariant valueOf(FieldDef::Kind kind, const char *data, unsigned long length)
     return QString::fromUtf8(bytes);
 }
 
+QString dayText(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString momentText(const QDateTime &moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 } // namespace ServerValue
