@@ -107,7 +107,7 @@ QString Tdm::currencyCode(const QString &nameOrCode)
 
 QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate)
 {
-    store();
+    EmbeddedConnection *connection = store();
     const QString from = currencyCode(incur);
     if (from.isEmpty())
         return QStringLiteral("F1");
@@ -122,14 +122,14 @@ QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, 
         return RateHistoryCache::Rate{rows.FieldByName(QStringLiteral("DayDate")).AsDate(), rateOf(rows)};
     };
     const std::optional<RateHistoryCache::Rate> found = m_rateHistories.latest(
-        *store(), fromCode, toCode, nDate.date(),
+        *connection, fromCode, toCode, nDate.date(),
         [&]() -> std::optional<RateHistoryCache::Rate> {
             // The latest day not after the requested one, straight from the pair-and-day
             // index; of rates of one day, the last in the index.
             QVariantHash params = pair;
             params.insert(QStringLiteral("par1"), nDate.date());
             const auto latest = OneOffQuery::openPrepared(
-                store(),
+                connection,
                 QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
                                "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "
                                "ORDER BY DayDate DESC, FromNumberUnits DESC, ToNumberUnits DESC LIMIT 1"),
@@ -140,7 +140,7 @@ QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, 
         },
         [&] {
             const auto rows = OneOffQuery::open(
-                store(),
+                connection,
                 QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate, DayDate FROM tblexchangerate "
                                "WHERE FromCurrency=:from AND ToCurrency=:to AND DayDate IS NOT NULL "
                                "ORDER BY DayDate, FromNumberUnits, ToNumberUnits"),
