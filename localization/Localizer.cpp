@@ -3,6 +3,7 @@
 #include "KeyLog.h"
 #include "LocalizerRegistry.h"
 
+#include <ConsoleReport.h>
 #include <HexStream.h>
 #include <IconFile.h>
 #include <ProgramFolder.h>
@@ -49,16 +50,6 @@ int parseLangId(const std::optional<QString> &text)
     bool ok = false;
     const int value = digits.toInt(&ok, base);
     return ok ? value : -1;
-}
-
-// The flag's icon file; of several images the one of the wanted size, else the first.
-QImage decodeFlag(const TLangItem &language, const QSize &wanted)
-{
-    const QImage chosen = IconFile::imageOfSize(HexToBytes(language.Flag, HexStop::NonHexDigit), wanted, "ico");
-    if (chosen.isNull())
-        throw TessaranError(QStringLiteral("The flag of the language \"%1\" is not an icon file.")
-                                .arg(language.FileName));
-    return chosen;
 }
 
 QString expandMask(QString mask, const TLangItem &language)
@@ -175,9 +166,18 @@ void TQZDLocalizer::setFlagsList(ImageList *list)
         ReloadFlags();
 }
 
+void TQZDLocalizer::leaveOut(const TLangItem &language, const QString &reason)
+{
+    const QString message = QStringLiteral("The language file %1 is left out: %2")
+                                .arg(QDir::toNativeSeparators(languageFilePath(language.FileName)), reason);
+    m_leftOut << message;
+    ReportOnConsole(message);
+}
+
 void TQZDLocalizer::ReloadLanguages()
 {
     m_listLanguage.clear();
+    m_leftOut.clear();
     const QString folder = languageFolder();
     if (folder.isEmpty())
         return;
@@ -188,12 +188,17 @@ void TQZDLocalizer::ReloadLanguages()
     for (const QString &file : files) {
         TLangItem item;
         item.FileName = file.chopped(4);
-        const IniDocument document = IniDocument::loadUtf16(folder + u'/' + file);
-        item.Name = document.readString(mainSection, QStringLiteral("LangName"));
-        item.NameLat = document.readString(mainSection, QStringLiteral("lang"));
-        item.NameShort = document.readString(mainSection, QStringLiteral("ShotLangName"));
-        item.Flag = document.readString(mainSection, QStringLiteral("Flag"));
-        item.LangId = parseLangId(document.value(mainSection, QStringLiteral("LangID")));
+        try {
+            const IniDocument document = IniDocument::loadUtf16(folder + u'/' + file);
+            item.Name = document.readString(mainSection, QStringLiteral("LangName"));
+            item.NameLat = document.readString(mainSection, QStringLiteral("lang"));
+            item.NameShort = document.readString(mainSection, QStringLiteral("ShotLangName"));
+            item.Flag = document.readString(mainSection, QStringLiteral("Flag"));
+            item.LangId = parseLangId(document.value(mainSection, QStringLiteral("LangID")));
+        } catch (const TessaranError &error) {
+            leaveOut(item, error.message());
+            continue;
+        }
         m_listLanguage.append(item);
     }
 
@@ -206,9 +211,20 @@ void TQZDLocalizer::ReloadFlags()
     const QSize size(16, 16);
     m_imageList->setImageSize(size);
     m_imageList->clear();
-    for (TLangItem &item : m_listLanguage) {
-        if (!item.Flag.isEmpty())
-            item.ImageIndex = m_imageList->add(decodeFlag(item, size));
+    for (auto item = m_listLanguage.begin(); item != m_listLanguage.end();) {
+        if (item->Flag.isEmpty()) {
+            ++item;
+            continue;
+        }
+        const IconFile::Reading flag = IconFile::read(HexToBytes(item->Flag, HexStop::NonHexDigit), "ico");
+        if (!flag.refusal.isEmpty()) {
+            leaveOut(*item, QStringLiteral("its flag cannot be shown: %1.").arg(flag.refusal));
+            item = m_listLanguage.erase(item);
+            continue;
+        }
+        // Of several images the one of the wanted size, else the first.
+        item->ImageIndex = m_imageList->add(IconFile::imageOfSize(flag.images, size));
+        ++item;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -112,6 +113,11 @@ public:
     // then "%lngNameShrt%" replaced by its names. Positions as for GetItem.
     QString LanguageDescription(int index);
 
+    // The language files left out of the list, each a sentence naming the file and why
+    // (a file that cannot be read, a flag that is not an icon or lies beyond the bounds
+    // of IconFile); each is also reported on stderr. Refilled with the list.
+    QStringList LeftOut() const { return m_leftOut; }
+
     // Runs the generator tool "QZDLocalizer" from the registered folder
     // ("LocalizerAppPath") on the requested-keys log and waits until it ends.
     // Returns false when no tool is registered or it could not be started.
@@ -123,6 +129,7 @@ signals:
 private:
     void ReloadLanguages();
     void ReloadFlags();
+    void leaveOut(const TLangItem &language, const QString &reason);
     void LogRequestedKey(const QString &Section, const QString &Value);
     void LogUntranslatedKey(const QString &Section, const QString &Value, const QString &language);
 
@@ -141,6 +148,7 @@ private:
     QString m_defaultLanguage;
     QString m_currentLanguage;
     QList<TLangItem> m_listLanguage;
+    QStringList m_leftOut;
     std::unique_ptr<IniDocument> m_defaultFile;
     std::unique_ptr<IniDocument> m_currentFile;
     QString m_languageMask;

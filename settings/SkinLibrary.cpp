@@ -1,6 +1,7 @@
 #include "SkinLibrary.h"
 
-#include <QFile>
+#include "TessaranError.h"
+
 #include <QFileInfo>
 #include <QResource>
 
@@ -40,8 +41,25 @@ std::optional<QByteArray> SkinLibrary::skinResource() const
 {
     if (!m_registered)
         return std::nullopt;
-    QFile resource(u':' + root() + QStringLiteral("/DXSKINS/SKIN"));
-    if (!QFileInfo(resource).isFile() || !resource.open(QIODevice::ReadOnly))
+    const QString path = u':' + root() + skinEntry();
+    if (!QFileInfo(path).isFile())
         return std::nullopt;
-    return resource.readAll();
+    const QResource resource(path);
+    // The size the entry states is checked before anything is decompressed: Qt decompresses
+    // into a buffer of exactly that size, so an entry holding more fails there instead of
+    // taking the memory.
+    const qint64 size = resource.uncompressedSize();
+    if (size > largestSkinData) {
+        throw TessaranError(QStringLiteral("its entry %1 holds %2 bytes once decompressed, more than the %3 MB a skin may hold")
+                                .arg(skinEntry()).arg(size).arg(largestSkinData / (1024 * 1024)));
+    }
+    const QByteArray data = resource.uncompressedData();
+    if (size < 0 || data.size() != size)
+        throw TessaranError(QStringLiteral("its entry %1 cannot be decompressed").arg(skinEntry()));
+    return QByteArray(data.constData(), data.size());
+}
+
+QString SkinLibrary::skinEntry()
+{
+    return QStringLiteral("/DXSKINS/SKIN");
 }

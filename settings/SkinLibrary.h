@@ -25,8 +25,15 @@ public:
     void setRegistered(bool registered);
     bool isRegistered() const { return m_registered; }
 
-    // The resource /DXSKINS/SKIN of this library (registered), or nothing when it has none.
+    // The resource skinEntry() of this library (registered), or nothing when it has none.
+    // Throws TessaranError (a clause naming the entry) when it would hold more than
+    // largestSkinData once decompressed, or cannot be decompressed.
     std::optional<QByteArray> skinResource() const;
+
+    // "/DXSKINS/SKIN", the entry holding the skin data.
+    static QString skinEntry();
+    // Skins are a few kilobytes; more than this is refused before it is decompressed.
+    static constexpr qint64 largestSkinData = 16 * 1024 * 1024;
 
     // The resource path the registered library is mapped at: "/skin".
     static QString root();

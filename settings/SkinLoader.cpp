@@ -100,7 +100,12 @@ SkinChoice SkinLoader::loadFile(const QString &name, const QString &filePath)
     };
 
     const SkinLibrary &library = candidate ? *candidate : *m_inUse;
-    const std::optional<QByteArray> resource = library.skinResource();
+    std::optional<QByteArray> resource;
+    try {
+        resource = library.skinResource();
+    } catch (const TessaranError &error) {
+        return giveUp(QStringLiteral("\"%1\" is refused: %2").arg(filePath, error.message()));
+    }
     if (!resource) {
         candidate.reset();
         return startupLook(name, QStringLiteral("\"%1\" holds no resource /DXSKINS/SKIN").arg(filePath));

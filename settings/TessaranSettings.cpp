@@ -46,12 +46,14 @@ TessaranSettings LoadSettings()
     if (!key.exists())
         key.create(storedForm(TessaranSettings::defaults()));
 
+    // A key may hold other values only (the bank's): each missing value is its default.
+    const TessaranSettings defaults = TessaranSettings::defaults();
     TessaranSettings settings;
-    settings.Country = key.readStringOr(country, QString());
-    settings.ActData = key.readInteger(actData);
-    settings.Currency = key.readInteger(currency);
-    settings.Lang = key.readStringOr(lang, QString());
-    settings.Skin = key.readStringOr(skin, QString());
+    settings.Country = key.readStringOr(country, defaults.Country);
+    settings.ActData = key.readIntegerOr(actData, defaults.ActData);
+    settings.Currency = key.readIntegerOr(currency, defaults.Currency);
+    settings.Lang = key.readStringOr(lang, defaults.Lang);
+    settings.Skin = key.readStringOr(skin, defaults.Skin);
     return settings;
 }
 

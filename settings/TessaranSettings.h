@@ -21,10 +21,10 @@ struct TessaranSettings
 // "\Software\Vorkanth\QZDTessaran\3.0\" of the current user ("3.0" is the settings version).
 QString settingsKeyPath();
 
-// Reads the five settings. A first start (no key yet) stores the defaults and reads those.
-// A missing string value reads as empty. Throws TessaranError "Failed to get data for
-// 'ActData'" (or 'Currency') for a missing integer value and "Invalid data type for '<name>'"
-// for a value of another type; the stored values are then left as they are.
+// Reads the five settings. A first start (no key yet) stores the defaults and reads those;
+// a value missing from an existing key reads as its default and is not written. Throws
+// TessaranError "Invalid data type for '<name>'" for a value of another type; the stored
+// values are then left as they are.
 TessaranSettings LoadSettings();
 
 // Writes the five settings in one step, each replacing the value and its type; creates the

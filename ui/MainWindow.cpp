@@ -165,9 +165,14 @@ void TMainFrm::FormClose()
     alignStoreCountry();
     if (m_dm && m_dm->myqryCountry->RecNo() >= 0)
         m_settings.Country = m_dm->myqryCountry->FieldByName(QStringLiteral("CountryName_International")).AsString();
-    m_settings.Currency = selectedCurrency();
-    m_settings.Lang = QZDLocalizer1->CurrentLanguage();
-    m_settings.Skin = m_skinSelector->value();
+    // Only what the window showed replaces a stored value: a selector that never showed
+    // one (a store that did not open, a stored name no longer listed) keeps the stored one.
+    if (cxLookupComboBox1->currentIndex() >= 0)
+        m_settings.Currency = selectedCurrency();
+    if (cxBarEditItem1->currentIndex() >= 0)
+        m_settings.Lang = QZDLocalizer1->CurrentLanguage();
+    if (cxBarEditItem2->currentIndex() >= 0)
+        m_settings.Skin = m_skinSelector->value();
     SaveSettings(m_settings);
 }
 

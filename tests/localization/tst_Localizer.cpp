@@ -337,7 +337,7 @@ void TestLocalizer::positionsOutsideTheListThrow()
 void TestLocalizer::flagDecoding_data()
 {
     QTest::addColumn<QString>("flag");
-    QTest::addColumn<QColor>("expected");  // invalid: the flag is no icon
+    QTest::addColumn<QColor>("expected");  // invalid: the flag is no icon, and the language is left out
 
     const QString red = flagHex(Qt::red);
     QTest::newRow("16 px icon") << red << QColor(Qt::red);
@@ -361,11 +361,15 @@ void TestLocalizer::flagDecoding()
 
     const auto localizer = workModeLocalizer(false);
     ImageList flags;
+    localizer->setFlagsList(&flags);
     if (!expected.isValid()) {
-        QVERIFY_THROWS_EXCEPTION(TessaranError, localizer->setFlagsList(&flags));
+        QCOMPARE(localizer->Count(), 0);
+        QCOMPARE(flags.count(), 0);
+        QCOMPARE(localizer->LeftOut().size(), 1);
+        QVERIFY2(localizer->LeftOut().first().contains(QStringLiteral("Current.lng is left out: its flag cannot be shown")),
+                 qPrintable(localizer->LeftOut().first()));
         return;
     }
-    localizer->setFlagsList(&flags);
     QCOMPARE(flags.imageSize(), QSize(16, 16));
     QCOMPARE(flags.count(), 1);
     QCOMPARE(flags.icon(0).availableSizes().value(0), QSize(16, 16));

@@ -159,16 +159,16 @@ void TestSettings::loadOfAStoredValue_data()
 
     const auto row = [](const char *tag, const QString &name, const std::optional<RegistryValue> &stored,
                         const QString &outcome) { QTest::newRow(tag) << name << stored << outcome; };
-    row("Country missing", QStringLiteral("Country"), missing, QStringLiteral("|1|840|Russian|"));
+    row("Country missing", QStringLiteral("Country"), missing, defaults);
     row("Country as integer", QStringLiteral("Country"), integer("Country"), QStringLiteral("Invalid data type for 'Country'"));
     row("Country expandable", QStringLiteral("Country"), expandable("Country"), QStringLiteral("%HOME%|1|840|Russian|"));
-    row("ActData missing", QStringLiteral("ActData"), missing, QStringLiteral("Failed to get data for 'ActData'"));
+    row("ActData missing", QStringLiteral("ActData"), missing, defaults);
     row("ActData as string", QStringLiteral("ActData"), text("ActData"), QStringLiteral("Invalid data type for 'ActData'"));
     row("ActData expandable", QStringLiteral("ActData"), expandable("ActData"), QStringLiteral("Invalid data type for 'ActData'"));
     row("ActData stored", QStringLiteral("ActData"), integer("ActData"), QStringLiteral("Russia|9|840|Russian|"));
-    row("Currency missing", QStringLiteral("Currency"), missing, QStringLiteral("Failed to get data for 'Currency'"));
+    row("Currency missing", QStringLiteral("Currency"), missing, defaults);
     row("Currency as string", QStringLiteral("Currency"), text("Currency"), QStringLiteral("Invalid data type for 'Currency'"));
-    row("Lang missing", QStringLiteral("Lang"), missing, QStringLiteral("Russia|1|840||"));
+    row("Lang missing", QStringLiteral("Lang"), missing, defaults);
     row("Lang as integer", QStringLiteral("Lang"), integer("Lang"), QStringLiteral("Invalid data type for 'Lang'"));
     row("Skin missing", QStringLiteral("Skin"), missing, defaults);
     row("Skin as integer", QStringLiteral("Skin"), integer("Skin"), QStringLiteral("Invalid data type for 'Skin'"));

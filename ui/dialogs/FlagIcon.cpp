@@ -1,10 +1,12 @@
 #include "FlagIcon.h"
 
+#include "IconFile.h"
 #include "TessaranError.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -47,9 +49,20 @@ QImage renderedSvg(QSvgRenderer &svg, int side)
     return square;
 }
 
-// Every image of the file (an icon holds several sizes).
+// Every image of the file (an icon holds several sizes). An icon is read by the reader
+// that bounds the number and size of its images.
 QList<QImage> imagesOf(const QString &fileName)
 {
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly) && IconFile::looksLikeIcon(file.peek(6))) {
+        constexpr qint64 largestIcon = 6 + IconFile::largestImageCount * (16 + IconFile::largestImageBytes);
+        if (file.size() > largestIcon)
+            refuse(fileName, QStringLiteral("the icon file takes more than %1 bytes").arg(largestIcon));
+        const IconFile::Reading icon = IconFile::read(file.readAll(), "ico");
+        if (!icon.refusal.isEmpty())
+            refuse(fileName, icon.refusal);
+        return icon.images;
+    }
     QImageReader reader(fileName);
     QList<QImage> images;
     do {
