@@ -70,6 +70,19 @@ public:
                          const QDate &DayDate, const QString &Source);
     void ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
                           Currency ToNumberUnits, const QDate &DayDate, const QString &Source);
+    // Rates of one write of many: each is added, or overwrites the pair's rate of its day,
+    // as ExchangeRateAdd and ExchangeRateEdit do; all in one turn of the database thread
+    // and one transaction, so no statement of another caller runs between the first write
+    // and the commit. A failure undoes the whole write and is thrown.
+    struct ExchangeRateValue
+    {
+        int FromCurrency;
+        int ToCurrency;
+        Currency FromNumberUnits;
+        Currency ToNumberUnits;
+        QDate DayDate;
+    };
+    void ExchangeRatesStore(const QList<ExchangeRateValue> &rates, const QString &Source);
     QString GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut);
     // The numeric code of the currency with this letter code (exact case), 0 when none.
     int NumericCodeByLetter(const QString &LetterCode);
