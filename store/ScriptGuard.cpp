@@ -17,8 +17,8 @@ bool isOneOf(const QString &token, std::initializer_list<const char *> words)
     return false;
 }
 
-// Client character sets whose two-byte characters may end in "\\" or "`": the server
-// would then read quotes where this check reads none.
+// Client character sets whose two-byte characters may end in a backslash or a
+// backquote: the server would then read quotes where this check reads none.
 bool isHidingCharset(const QString &token)
 {
     static const QStringList names = {"BIG5", "CP932", "GBK", "SJIS", "GB18030"};
