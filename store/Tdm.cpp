@@ -1,6 +1,5 @@
 #include "Tdm.h"
 
-#include "DatabaseThread.h"
 #include "HexStream.h"
 #include "ProgramFolder.h"
 #include "StoreCreation.h"
@@ -127,25 +126,13 @@ void Tdm::ExecuteScript(const QString &sql)
 {
     store();
     MyScript1->SQL() = QStringList{sql};
-    QString failure;
-    bool rolledBack = false;
-    // One turn on the database thread: no other caller's statement (a client's lookup
-    // answered meanwhile) may run in a session the script has changed.
-    DatabaseThread::run([&] {
-        try {
-            MyScript1->Execute();
-        } catch (const TessaranError &error) {
-            failure = error.message();
-        }
-        rolledBack = MyScript1->connection()->restoreSession();
-    });
-    RefreshCountryList();
-    if (rolledBack) {
-        const QString note = QStringLiteral("The transaction the script left open was rolled back.");
-        throw TessaranError(failure.isEmpty() ? note : failure + QLatin1Char(' ') + note);
+    try {
+        MyScript1->Execute();
+    } catch (const TessaranError &) {
+        RefreshCountryList();
+        throw;
     }
-    if (!failure.isEmpty())
-        throw TessaranError(failure);
+    RefreshCountryList();
 }
 
 void Tdm::RefreshCountryList()
