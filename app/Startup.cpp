@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "MessageBox.h"
 #include "ServerRegistration.h"
+#include "SkinRegistration.h"
 #include "StartMode.h"
 #include "TTessaranAutomation.h"
 #include "Tdm.h"
@@ -62,6 +63,12 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     TerminationSignals terminations;
     QObject::connect(&terminations, &TerminationSignals::received, &application, &QCoreApplication::quit);
     const bool automation = mode == StartMode::Automation;
+    // A user's first start of an installed copy offers the skins it ships.
+    try {
+        RegisterShippedSkins();
+    } catch (const TessaranError &error) {
+        ReportOnConsole(error.message());
+    }
     // The window comes first, before the data module: its creation touches no query.
     std::unique_ptr<TMainFrm> window;
     if (display) {

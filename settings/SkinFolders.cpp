@@ -1,5 +1,7 @@
 #include "SkinFolders.h"
 
+#include "ProgramFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -20,7 +22,16 @@ QStringList all()
     QStringList folders;
     for (const QString &dataFolder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders.append(skinsBelow(dataFolder));
+    const QString shipped = shippedPath();
+    if (!shipped.isEmpty() && !folders.contains(shipped))
+        folders.append(shipped);
     return folders;
+}
+
+QString shippedPath()
+{
+    const QString share = ProgramFolder::installedSharePath();
+    return share.isEmpty() ? QString() : skinsBelow(share);
 }
 
 QString user()

@@ -7,11 +7,16 @@
 
 // Where skin libraries are installed: "Vorkanth/Skins/" below the user's data folder
 // ($XDG_DATA_HOME, default ~/.local/share) and then below each of the system's data
-// folders ($XDG_DATA_DIRS, default /usr/local/share:/usr/share), searched in that order.
+// folders ($XDG_DATA_DIRS, default /usr/local/share:/usr/share), searched in that order;
+// last the skins an installed copy ships, beside its own data (shippedPath()).
 namespace SkinFolders {
 
 // Every skins folder, the user's first, whether or not it exists.
 QStringList all();
+
+// "Vorkanth/Skins/" in the share folder of an installed copy, where its shipped skins lie
+// (also when that prefix is not in $XDG_DATA_DIRS); empty for a copy run from its build folder.
+QString shippedPath();
 
 // The user's skins folder, where the installer copies skins.
 QString user();

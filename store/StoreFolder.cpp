@@ -32,6 +32,9 @@ bool writable(const QString &folder)
 
 QString path()
 {
+    // An installed copy's folders belong to the system: its store is the user's own.
+    if (!ProgramFolder::installedSharePath().isEmpty())
+        return userDataFolder();
     const QString program = ProgramFolder::path();
     const QString programData = QDir::cleanPath(program + QStringLiteral("/data"));
     if (QFileInfo::exists(programData))

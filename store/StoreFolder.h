@@ -5,7 +5,8 @@
 // Where the store lies and who may read it.
 namespace StoreFolder {
 
-// The data folder: data/ below the program folder when it is there (even when the
+// The data folder: $XDG_DATA_HOME/Tessaran/data for an installed copy. For a copy run
+// from its build folder: data/ below the program folder when it is there (even when the
 // program folder has become read-only), else $XDG_DATA_HOME/Tessaran/data when that
 // is there, else the one of the two that can be made (the program folder first).
 // An existing store is never passed over for a new empty one.

@@ -39,7 +39,13 @@ QString ProgramCopy::dataFolder() const
 }
 
 PrivateSessionBus::PrivateSessionBus(const ProgramCopy &program, int graceMilliseconds)
-    : m_program(program), m_environment(QProcessEnvironment::systemEnvironment())
+    : PrivateSessionBus(graceMilliseconds)
+{
+    m_program = &program;
+}
+
+PrivateSessionBus::PrivateSessionBus(int graceMilliseconds)
+    : m_environment(QProcessEnvironment::systemEnvironment())
 {
     m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_session.filePath(QStringLiteral("data")));
@@ -85,7 +91,7 @@ bool PrivateSessionBus::start()
         m_error = QStringLiteral("cannot prepare the session folders");
         return false;
     }
-    if (runProgram(m_program.executable(), {QStringLiteral("/RegServer")}) != 0) {
+    if (m_program && runProgram(m_program->executable(), {QStringLiteral("/RegServer")}) != 0) {
         m_error = QStringLiteral("the program did not register itself");
         return false;
     }

@@ -30,19 +30,21 @@ private:
 
 // A login session of its own: a dbus-daemon with private XDG folders (data, runtime,
 // config) and the program registered with it ("/RegServer" runs before the daemon
-// starts, so that the daemon finds the activation file). The server the daemon
+// starts, so that the daemon finds the activation file), or no program registered (the
+// daemon then finds activation files in $XDG_DATA_DIRS only, as for an installed program). The server the daemon
 // activates inherits the session's environment: a Russian locale and the grace
 // period given. The destructor ends the daemon and waits for the server to end.
 class PrivateSessionBus
 {
 public:
     PrivateSessionBus(const ProgramCopy &program, int graceMilliseconds);
+    explicit PrivateSessionBus(int graceMilliseconds);
     ~PrivateSessionBus();
 
     // Leaves a variable out of the session's environment (before start()).
     void removeEnvironment(const QString &name) { m_environment.remove(name); }
 
-    // Registers the program and starts the daemon; on failure errorString() says why.
+    // Registers the program (when there is one) and starts the daemon; on failure errorString() says why.
     bool start();
     QString errorString() const { return m_error; }
 
@@ -76,7 +78,7 @@ public:
     static bool waitForProcessEnd(qint64 pid);
 
 private:
-    const ProgramCopy &m_program;
+    const ProgramCopy *m_program = nullptr;
     QTemporaryDir m_session;
     QProcessEnvironment m_environment;
     QProcess m_daemon;

@@ -1,8 +1,8 @@
 #include "SkinInstall.h"
 
 #include "SkinFolders.h"
-#include "SkinLoader.h"
 #include "SkinPack.h"
+#include "SkinRegistration.h"
 #include "SkinsRegistry.h"
 #include "TessaranError.h"
 
@@ -19,23 +19,13 @@ struct Checked
     QString name;
 };
 
-Checked checkedSkin(const QString &file)
-{
-    SkinLoader loader;
-    const QString fileName = QFileInfo(file).fileName();
-    const SkinChoice choice = loader.loadFile(fileName, file);
-    if (choice.look != SkinChoice::Look::Skinned)
-        throw TessaranError(choice.problem);
-    return {file, choice.skin.name};
-}
-
 } // namespace
 
 QStringList installSkins(const QStringList &files)
 {
     QList<Checked> skins;
     for (const QString &file : files)
-        skins.append(checkedSkin(file));
+        skins.append({file, CheckedSkinName(file)});
 
     RegistryKey key = skinsKey();
     QStringList names;
