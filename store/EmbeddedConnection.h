@@ -52,6 +52,9 @@ public:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
+    // Whether a transaction of the program's own is open: its writes are not yet
+    // committed.
+    bool inTransaction() const { return m_transactionDepth > 0; }
 
     // Counts the statements run through execute(), executeScript() and restoreSession(),
     // the paths of every write, once before and once after each: a cache of table
@@ -68,6 +71,10 @@ public:
     // Runs a statement that the server parses once for this connection; on the database
     // thread only.
     PreparedStatements::Result runPrepared(const QByteArray &text, const QVariantList &values);
+
+signals:
+    // The outermost transaction was committed or rolled back, on the thread that ended it.
+    void transactionEnded();
 
 private:
     void connect();

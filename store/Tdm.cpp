@@ -62,6 +62,16 @@ Tdm::Tdm(QObject *parent)
     mqryVAT->setSQL(QStringLiteral(
         "SELECT id, mvalue, Description, RefCountry, DateEdit, Source FROM tessarandb.tblvat "
         "where RefCountry=:par1 ORDER BY mvalue ASC"));
+
+    qRegisterMetaType<StoreChange>();
+    connect(MyEmbCon, &EmbeddedConnection::transactionEnded, this, &Tdm::announcePending, Qt::DirectConnection);
+    announceWritesOf(myqryCountry, StoreChange::Table::Countries);
+    announceWritesOf(mqryCountryEx, StoreChange::Table::Countries);
+    announceWritesOf(mqryExchangeRate, StoreChange::Table::ExchangeRates);
+    announceWritesOf(mqryFederalFundsRate, StoreChange::Table::RefinancingRate);
+    announceWritesOf(mqryMinimumWage, StoreChange::Table::MinimumWage);
+    announceWritesOf(mqryInflationIndex, StoreChange::Table::InflationIndex);
+    announceWritesOf(mqryVAT, StoreChange::Table::VAT);
 }
 
 Tdm::~Tdm() = default;
@@ -139,7 +149,14 @@ void Tdm::ExecuteScript(const QString &sql)
         }
         rolledBack = MyScript1->connection()->restoreSession();
     });
-    RefreshCountryList();
+    // Statements before a failing one stay applied: anything may have changed either way.
+    try {
+        RefreshCountryList();
+    } catch (const TessaranError &) {
+        announce(StoreChange::anything());
+        throw;
+    }
+    announce(StoreChange::anything());
     if (rolledBack) {
         const QString note = QStringLiteral("The transaction the script left open was rolled back.");
         throw TessaranError(failure.isEmpty() ? note : failure + QLatin1Char(' ') + note);
