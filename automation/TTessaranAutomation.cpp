@@ -4,6 +4,7 @@
 #include "OleDate.h"
 #include "Tdm.h"
 #include "TessaranError.h"
+#include "TextExcerpt.h"
 #include "UnattendedUpdate.h"
 
 namespace {
@@ -13,7 +14,7 @@ QDate isoDay(const QString &text, const char *which)
     const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!day.isValid())
         throw TessaranError(QStringLiteral("The %1 day \"%2\" is not a day written as yyyy-mm-dd")
-                                .arg(QLatin1String(which), text));
+                                .arg(QLatin1String(which), TextExcerpt(text)));
     return day;
 }
 

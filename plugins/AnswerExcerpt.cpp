@@ -1,5 +1,7 @@
 #include "AnswerExcerpt.h"
 
+#include "TextExcerpt.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -28,10 +30,8 @@ QString AnswerExcerpt(const QByteArray &body)
     if (text.isEmpty())
         return QStringLiteral("(an empty answer)");
     const QStringList words = text.split(QLatin1Char(' '));
-    QString excerpt = words.mid(0, MaxWords).join(QLatin1Char(' '));
-    if (excerpt.size() > MaxCharacters)
-        excerpt = excerpt.left(MaxCharacters);
-    if (excerpt.size() < text.size())
-        excerpt += QStringLiteral("...");
-    return QLatin1Char('"') + excerpt + QLatin1Char('"');
+    const QString excerpt = words.mid(0, MaxWords).join(QLatin1Char(' '));
+    if (excerpt.size() < text.size() && excerpt.size() <= MaxCharacters)
+        return QLatin1Char('"') + excerpt + QStringLiteral("...\"");
+    return QLatin1Char('"') + TextExcerpt(excerpt, MaxCharacters) + QLatin1Char('"');
 }

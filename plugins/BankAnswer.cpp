@@ -3,6 +3,7 @@
 #include "AnswerExcerpt.h"
 #include "BankFormat.h"
 #include "TessaranError.h"
+#include "TextExcerpt.h"
 #include "XmlBytes.h"
 
 #include <QXmlStreamReader>
@@ -27,6 +28,7 @@ Record readRecord(QXmlStreamReader &xml)
 {
     Record record;
     record.date = xml.attributes().value(QLatin1String("Date")).toString();
+    record.id = xml.attributes().value(QLatin1String("Id")).toString();
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("Nominal"))
             record.nominal = elementText(xml);
@@ -73,15 +75,25 @@ QList<Record> records(const QByteArray &body)
     if (xml.hasError())
         notRates(QStringLiteral("not XML: %1 at line %2").arg(xml.errorString()).arg(xml.lineNumber()), body);
     if (!refusal.trimmed().isEmpty() && result.isEmpty())
-        throw TessaranError(QStringLiteral("The bank refused the request: %1").arg(refusal.simplified()));
+        throw TessaranError(QStringLiteral("The bank refused the request: %1").arg(TextExcerpt(refusal.simplified())));
     return result;
+}
+
+QString recordMessage(const Record &record, const QString &what)
+{
+    const QString day = record.date.isEmpty() ? QStringLiteral("an unnamed day") : TextExcerpt(record.date);
+    return QStringLiteral("The bank's record of %1 %2 (the record's Id: %3)")
+        .arg(day, what, record.id.isEmpty() ? QStringLiteral("none") : QLatin1Char('"') + TextExcerpt(record.id) + QLatin1Char('"'));
 }
 
 Rate convert(const Record &record)
 {
     const auto fail = [&](const QString &what, const QString &text) {
-        throw TessaranError(QStringLiteral("The bank's record of %1 does not convert: %2 \"%3\"")
-                                .arg(record.date.isEmpty() ? QStringLiteral("an unnamed day") : record.date, what, text));
+        throw TessaranError(recordMessage(record, QStringLiteral("does not convert: %1 \"%2\"").arg(what, TextExcerpt(text))));
+    };
+    const auto refuse = [&](const QString &what, const QString &text, const QString &why) {
+        throw TessaranError(
+            recordMessage(record, QStringLiteral("was refused: %1 \"%2\" %3").arg(what, TextExcerpt(text), why)));
     };
     const std::optional<QDate> day = BankFormat::day(record.date);
     if (!day)
@@ -90,8 +102,17 @@ Rate convert(const Record &record)
     if (!value)
         fail(QStringLiteral("Value"), record.value);
     const std::optional<Currency> nominal = BankFormat::number(record.nominal);
-    if (!nominal || nominal->units() <= 0)
+    if (!nominal)
         fail(QStringLiteral("Nominal"), record.nominal);
+    const QString notInRange = QStringLiteral("is not above 0 and below 100000000000000");
+    if (value->units() <= 0 || value->units() >= MaxAmountUnits)
+        refuse(QStringLiteral("Value"), record.value, notInRange);
+    if (nominal->units() <= 0 || nominal->units() >= MaxAmountUnits)
+        refuse(QStringLiteral("Nominal"), record.nominal, notInRange);
+    // Below half a ten-thousandth per unit the stored rate would read as 0.
+    if (double(value->units()) / double(nominal->units()) * double(Currency::Scale) < 0.5)
+        refuse(QStringLiteral("Value"), record.value,
+               QStringLiteral("for a nominal of \"%1\" gives a rate of one unit that rounds to 0").arg(TextExcerpt(record.nominal)));
     return {*day, *value, *nominal};
 }
 

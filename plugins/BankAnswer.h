@@ -18,6 +18,7 @@ struct Record
     QString date;
     QString nominal;
     QString value;
+    QString id; // the bank's code of the currency
 };
 
 // One record converted.
@@ -34,7 +35,18 @@ struct Rate
 // "Error in parameters"). The whole answer is read before any record is handed on.
 QList<Record> records(const QByteArray &body);
 
-// Throws TessaranError naming the record's day and the text that does not convert.
+// The largest value and nominal taken from an answer (exclusive): a hundred trillion.
+// Beyond that a value is no price and a nominal no count of units; both stay far from
+// the edge of Currency's range, where arithmetic would overflow.
+inline constexpr qint64 MaxAmountUnits = Q_INT64_C(100000000000000) * Currency::Scale;
+
+// Throws TessaranError naming the record (its day and Id) and the text that does not
+// convert, or the value or nominal that is not positive or not below MaxAmountUnits, or
+// a rate of one unit (Value / Nominal) that rounds to 0.
 Rate convert(const Record &record);
+
+// "The bank's record of 01.09.2018 <what> (the record's Id: "R01235")": a message about
+// the record, its texts cut to a readable length.
+QString recordMessage(const Record &record, const QString &what);
 
 } // namespace BankAnswer

@@ -1,7 +1,9 @@
 #include "BankDownload.h"
 
 #include "AnswerExcerpt.h"
+#include "ContentDecoder.h"
 #include "TessaranError.h"
+#include "TextExcerpt.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -9,6 +11,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <memory>
@@ -29,10 +32,16 @@ public:
     }
 };
 
+constexpr int MaxPort = 65535;
+
 QNetworkProxy proxyOf(const InetConnetOpt &options)
 {
     if (!options.UseProxy)
         return QNetworkProxy(QNetworkProxy::NoProxy);
+    if (options.Host.trimmed().isEmpty())
+        throw TessaranError(QStringLiteral("The proxy host is empty: set ProxyHost, or ProxyUse 0 to connect directly"));
+    if (options.port < 1 || options.port > MaxPort)
+        throw TessaranError(QStringLiteral("The proxy port %1 is out of range (1 to %2)").arg(options.port).arg(MaxPort));
     const QString type = options.TypeSocks.trimmed().toUpper();
     QNetworkProxy proxy;
     if (type == QLatin1String("HTTP"))
@@ -41,7 +50,7 @@ QNetworkProxy proxyOf(const InetConnetOpt &options)
         proxy.setType(QNetworkProxy::Socks5Proxy);
     else
         throw TessaranError(QStringLiteral("The proxy type \"%1\" is not supported; use HTTP or SOCKS5").arg(options.TypeSocks));
-    proxy.setHostName(options.Host);
+    proxy.setHostName(options.Host.trimmed());
     proxy.setPort(quint16(options.port));
     if (options.UseAuthorization) {
         proxy.setUser(options.User);
@@ -75,23 +84,47 @@ QNetworkRequest requestOf(const BankSettings &settings, const QUrl &url)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Automatic);
     request.setRawHeader("Accept", settings.accept.toUtf8());
     request.setRawHeader("User-Agent", settings.userAgent.toUtf8());
+    // Compressed answers are decoded here (ContentDecoder), as they arrive and capped;
+    // Qt's own decoding would hold the whole decoded answer before handing any of it on.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     return request;
 }
 
-enum class End { Finished, TimedOut, Cancelled, Stopped };
+// The address of the request; throws for one that is not http or https, or whose port is
+// out of range.
+QUrl urlOf(const QString &address, const QString &path, const QUrlQuery &query)
+{
+    QString base = address;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    static const QRegularExpression portPattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[^/?#]*:(\\d+)(?:[/?#]|$)"));
+    const QRegularExpressionMatch port = portPattern.match(base);
+    if (port.hasMatch() && (port.captured(1).size() > 5 || port.captured(1).toInt() < 1 || port.captured(1).toInt() > MaxPort))
+        throw TessaranError(QStringLiteral("The port %1 of the bank's address \"%2\" is out of range (1 to %3)")
+                                .arg(TextExcerpt(port.captured(1)), TextExcerpt(address))
+                                .arg(MaxPort));
+    QUrl url(base + path, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        throw TessaranError(QStringLiteral("The bank's address \"%1\" is not an http or https address").arg(TextExcerpt(address)));
+    // Each value percent-encoded in full: a "&", "=", "+" or "#" in it stays within its
+    // parameter. "/" is kept as the bank's days are written with it.
+    QStringList encoded;
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded))
+        encoded << QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value, "/"));
+    url.setQuery(encoded.join(QLatin1Char('&')), QUrl::StrictMode);
+    return url;
+}
+
+enum class End { Finished, TimedOut, Cancelled, Stopped, TooLarge, Undecodable };
 
 } // namespace
 
-QByteArray get(const Connection &connection, const QString &pathAndQuery, const std::function<bool()> &cancelled)
+QByteArray get(const Connection &connection, const QString &path, const QUrlQuery &query,
+               const std::function<bool()> &cancelled)
 {
     const BankSettings &settings = connection.settings;
-    QString base = settings.address;
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    const QUrl url(base + pathAndQuery, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()
-        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-        throw TessaranError(QStringLiteral("The bank's address \"%1\" is not an http or https address").arg(settings.address));
+    const QUrl url = urlOf(settings.address, path, query);
 
     QNetworkAccessManager manager;
     if (connection.options)
@@ -109,6 +142,23 @@ QByteArray get(const Connection &connection, const QString &pathAndQuery, const 
 
     QEventLoop loop;
     End end = End::Finished;
+    // Read as it arrives, so that an endless or huge answer ends at the limit.
+    QByteArray body;
+    std::unique_ptr<ContentDecoder> decoder;
+    const auto readArrived = [&] {
+        if (end != End::Finished)
+            return;
+        if (!decoder)
+            decoder = std::make_unique<ContentDecoder>(reply->rawHeader("Content-Encoding"));
+        if (!decoder->decode(reply->read(MaxAnswerBytes + 1), body, MaxAnswerBytes)) {
+            end = End::Undecodable;
+            loop.quit();
+        } else if (body.size() > MaxAnswerBytes) {
+            end = End::TooLarge;
+            loop.quit();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, readArrived);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -127,12 +177,25 @@ QByteArray get(const Connection &connection, const QString &pathAndQuery, const 
     cancelCheck.start(CancelCheckMs);
     if (!reply->isFinished())
         loop.exec();
+    if (end == End::Finished && reply->isFinished()) {
+        while (end == End::Finished && reply->bytesAvailable() > 0)
+            readArrived();
+        if (end == End::Finished && reply->error() == QNetworkReply::NoError && decoder && !decoder->finish())
+            end = End::Undecodable;
+    }
     // A loop left before the answer came was ended by the program ending (its window
     // closed, a signal): cancelled when the user asked for it, stopped otherwise.
     if (end == End::Finished && !reply->isFinished())
         end = cancelled && cancelled() ? End::Cancelled : End::Stopped;
     if (end != End::Finished) {
         reply->abort();
+        if (end == End::TooLarge)
+            throw TessaranError(QStringLiteral("The bank's answer exceeded the limit of %1 MB (%2); the download was ended")
+                                    .arg(MaxAnswerBytes / (1024 * 1024))
+                                    .arg(reply->url().toDisplayString()));
+        if (end == End::Undecodable)
+            throw TessaranError(QStringLiteral("The bank's answer could not be decoded (%1): %2")
+                                    .arg(reply->url().toDisplayString(), decoder->error()));
         if (end == End::Cancelled)
             throw TessaranError(QStringLiteral("The download from the bank was cancelled"));
         if (end == End::Stopped)
@@ -142,29 +205,38 @@ QByteArray get(const Connection &connection, const QString &pathAndQuery, const 
                                 .arg(reply->url().toDisplayString(), throughProxy(proxyUsed(reply->url()))));
     }
 
-    const QByteArray body = reply->readAll();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError)
         throw TessaranError(QStringLiteral("The bank's address redirects in a loop or to an unsafe address (%1): %2")
                                 .arg(reply->url().toDisplayString(), reply->errorString()));
-    // A proxy's own answer (407) is not the bank's.
-    const bool proxyFailed = error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
-    if (!proxyFailed && status.isValid() && status.toInt() != 200) {
+    const auto unreachable = [&] {
+        const QNetworkProxy proxy = proxyUsed(reply->url());
+        QString message = QStringLiteral("The bank could not be reached at %1%2: %3")
+                              .arg(reply->url().toDisplayString(), throughProxy(proxy), reply->errorString());
+        if (error == QNetworkReply::ProxyAuthenticationRequiredError)
+            message += QStringLiteral(". ") + loginRefusal(proxy);
+        return TessaranError(message);
+    };
+    // A failure below HTTP (a refused connection, TLS) or a proxy's own answer (407) is
+    // not the bank's, even after a redirect whose status is still known.
+    if (error > QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError)
+        throw unreachable();
+    const QByteArray location = reply->rawHeader("Location");
+    if (status.toInt() / 100 == 3 && !location.isEmpty()) {
+        throw TessaranError(QStringLiteral("The bank's address %1 redirects to \"%2\", which was refused: only http and "
+                                           "https addresses are followed, and https never to http")
+                                .arg(reply->url().toDisplayString(), TextExcerpt(QString::fromUtf8(location))));
+    }
+    if (status.isValid() && status.toInt() != 200) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         throw TessaranError(QStringLiteral("The bank answered HTTP %1%2 for %3. It begins: %4")
                                 .arg(status.toInt())
                                 .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason)
                                 .arg(reply->url().toDisplayString(), AnswerExcerpt(body)));
     }
-    if (error != QNetworkReply::NoError) {
-        const QNetworkProxy proxy = proxyUsed(reply->url());
-        QString message = QStringLiteral("The bank could not be reached at %1%2: %3")
-                              .arg(reply->url().toDisplayString(), throughProxy(proxy), reply->errorString());
-        if (error == QNetworkReply::ProxyAuthenticationRequiredError)
-            message += QStringLiteral(". ") + loginRefusal(proxy);
-        throw TessaranError(message);
-    }
+    if (error != QNetworkReply::NoError)
+        throw unreachable();
     return body;
 }
 

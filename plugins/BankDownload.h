@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrlQuery>
 
 #include <functional>
 #include <optional>
@@ -23,10 +24,19 @@ struct Connection
     std::optional<InetConnetOpt> options;
 };
 
-// The body of the answer to settings.address + pathAndQuery. Throws TessaranError, saying
-// what came back, for a network failure, an HTTP status other than 200 (with the first
-// words of the page), a redirect loop, the time-out of the settings, or a cancel
+// The largest answer read, after any gzip or deflate decoding: ten years of one
+// currency's rates are about 500 KB.
+inline constexpr qint64 MaxAnswerBytes = 8 * 1024 * 1024;
+
+// The body of the answer to settings.address + path with the query (its values are
+// percent-encoded here, so a value is always one parameter). The body is read as it
+// arrives and the download ends once it exceeds MaxAnswerBytes. Throws TessaranError,
+// saying what came back, for an address or proxy setting out of range, a network or TLS
+// failure, an HTTP status other than 200 (with the first words of the page), a redirect
+// loop or a redirect to an address that is not http or https (naming it), an answer
+// beyond the limit or that does not decode, the time-out of the settings, or a cancel
 // (`cancelled` is asked every 50 ms).
-QByteArray get(const Connection &connection, const QString &pathAndQuery, const std::function<bool()> &cancelled);
+QByteArray get(const Connection &connection, const QString &path, const QUrlQuery &query,
+               const std::function<bool()> &cancelled);
 
 } // namespace BankDownload

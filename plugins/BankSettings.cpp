@@ -3,14 +3,36 @@
 #include "Registry.h"
 #include "TessaranError.h"
 #include "TessaranSettings.h"
+#include "TextExcerpt.h"
+
+namespace {
+
+// A header's value is one line of text: a CR or LF would start a header of its own.
+QString headerValue(const RegistryKey &key, const QString &name, const QString &fallback)
+{
+    const QString value = key.readStringOr(name, fallback);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        if (c < u' ' || c == 0x7F)
+            throw TessaranError(QStringLiteral("The setting %1 holds a control character (code %2 at position %3): "
+                                               "a header value must be one line of text. It reads \"%4\"")
+                                    .arg(name)
+                                    .arg(int(c))
+                                    .arg(i + 1)
+                                    .arg(TextExcerpt(value.simplified())));
+    }
+    return value;
+}
+
+} // namespace
 
 BankSettings BankSettings::load()
 {
     BankSettings settings;
     const RegistryKey key = RegistryKey::currentUser(settingsKeyPath());
     settings.address = key.readStringOr(QStringLiteral("CBRAddress"), settings.address);
-    settings.userAgent = key.readStringOr(QStringLiteral("CBRUserAgent"), settings.userAgent);
-    settings.accept = key.readStringOr(QStringLiteral("CBRAccept"), settings.accept);
+    settings.userAgent = headerValue(key, QStringLiteral("CBRUserAgent"), settings.userAgent);
+    settings.accept = headerValue(key, QStringLiteral("CBRAccept"), settings.accept);
     const qint32 seconds = key.readIntegerOr(QStringLiteral("CBRTimeout"), qint32(settings.timeout.count() / 1000));
     if (seconds <= 0)
         throw TessaranError(QStringLiteral("The setting CBRTimeout must be a number of seconds above 0, not %1").arg(seconds));

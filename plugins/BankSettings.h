@@ -9,7 +9,8 @@
 
 // The settings of the bank's download, values of the program's settings key (see
 // settingsKeyPath()); a missing value reads as its default, a value of another type fails
-// with the registry's message.
+// with the registry's message, and a header value holding a control character (CR, LF)
+// fails naming the setting.
 //
 //   CBRAddress    string   the bank's web server             https://www.cbr.ru
 //   CBRUserAgent  string   the request's User-Agent header   Mozilla/3.0 (compatible; Indy Library)

@@ -2,6 +2,9 @@
 
 #include "IniDocument.h"
 #include "ProgramFolder.h"
+#include "TessaranError.h"
+
+#include <QFile>
 
 namespace {
 
@@ -17,6 +20,24 @@ QString stripped(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+// The map is read as UTF-8; its codes are ASCII, so a file in Windows-1251 reads the same.
+// A file in UTF-16 or UTF-32 (a byte-order mark, or zero bytes between the letters) would
+// read as no entry at all, so it is refused, naming the file.
+IniDocument loadMap(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return IniDocument();
+    if (!file.open(QIODevice::ReadOnly))
+        throw TessaranError(QStringLiteral("Cannot read the file \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0'))
+        throw TessaranError(QStringLiteral("The file \"%1\" is not in a supported encoding (it looks like UTF-16 or "
+                                           "UTF-32); save it as UTF-8, ASCII or Windows-1251")
+                                .arg(path));
+    return IniDocument::fromText(QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes));
+}
+
 } // namespace
 
 namespace CBRCodeMap {
@@ -28,8 +49,8 @@ QString filePath()
 
 QString bankCode(int numericCode)
 {
-    const IniDocument map = IniDocument::loadText(filePath());
-    return stripped(map.readString(QStringLiteral("Currency"), QString::number(numericCode), Unsupported));
+    const QString code = stripped(loadMap(filePath()).readString(QStringLiteral("Currency"), QString::number(numericCode), Unsupported));
+    return code.isEmpty() ? Unsupported : code;
 }
 
 } // namespace CBRCodeMap

@@ -13,7 +13,8 @@ inline const QString Unsupported = QStringLiteral("000");
 
 QString filePath();
 // The bank's code of the currency, spaces and control characters around it removed;
-// Unsupported when there is none.
+// Unsupported when there is none or it is empty. Throws TessaranError for a file that is
+// not UTF-8, ASCII or Windows-1251 (UTF-16), naming it.
 QString bankCode(int numericCode);
 
 } // namespace CBRCodeMap

@@ -5,8 +5,10 @@
 #include "BankFormat.h"
 #include "CBRCodeMap.h"
 #include "TessaranError.h"
+#include "TextExcerpt.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -21,10 +23,40 @@ QString storedText(int stored)
     return QStringLiteral("%1 rates were stored and stay stored").arg(stored);
 }
 
-QString requestPath(const DayRange &days, const QString &bankCode)
+const QString RequestPath = QStringLiteral("/scripts/XML_dynamic.asp");
+
+QUrlQuery requestQuery(const DayRange &days, const QString &bankCode)
 {
-    return QStringLiteral("/scripts/XML_dynamic.asp?date_req1=") + BankFormat::requestDay(days.first)
-           + QStringLiteral("&date_req2=") + BankFormat::requestDay(days.last) + QStringLiteral("&VAL_NM_RQ=") + bankCode;
+    QUrlQuery query;
+    query.setQueryItems({{QStringLiteral("date_req1"), BankFormat::requestDay(days.first)},
+                         {QStringLiteral("date_req2"), BankFormat::requestDay(days.last)},
+                         {QStringLiteral("VAL_NM_RQ"), bankCode}});
+    return query;
+}
+
+QString dayText(const QDate &day)
+{
+    return day.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// Why the days cannot be asked for, or an empty text.
+QString daysRefusal(const DayRange &days)
+{
+    for (const QDate &day : {days.first, days.last}) {
+        if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+            return QStringLiteral("The day %1 is not a day of the years 1 to 9999. Nothing was fetched.")
+                .arg(TextExcerpt(day.toString(QStringLiteral("yyyy-MM-dd"))));
+    }
+    if (days.first > days.last)
+        return QStringLiteral("The first day (%1) is after the last day (%2). Nothing was fetched.")
+            .arg(dayText(days.first), dayText(days.last));
+    if (days.first.daysTo(days.last) + 1 > CBRMaxRunDays)
+        return QStringLiteral("The days from %1 to %2 are %3 days; one run asks for at most %4 (100 years). "
+                              "Nothing was fetched.")
+            .arg(dayText(days.first), dayText(days.last))
+            .arg(days.first.daysTo(days.last) + 1)
+            .arg(CBRMaxRunDays);
+    return QString();
 }
 
 } // namespace
@@ -88,33 +120,44 @@ bool TCBRUpdatePlug::Execute()
     const std::optional<DayRange> days = m_front->AskDays({today.addDays(-OfferedDays), today});
     if (!days)
         return false;
-    if (!days->first.isValid() || !days->last.isValid() || days->first > days->last) {
-        m_front->Tell(QStringLiteral("The first day (%1) is after the last day (%2). Nothing was fetched.")
-                          .arg(days->first.toString(QStringLiteral("dd.MM.yyyy")),
-                               days->last.toString(QStringLiteral("dd.MM.yyyy"))));
+    const QString refusedDays = daysRefusal(*days);
+    if (!refusedDays.isEmpty()) {
+        m_front->Tell(refusedDays);
         return false;
     }
 
     const BankDownload::Connection connection{BankSettings::load(), m_connectOptions};
     host->Fetching();
+    // The run ends the same way whatever happens: the bar goes, the values handed over
+    // are stored (the host's last step).
+    bool ended = false;
+    const auto endRun = [&] {
+        ended = true;
+        host->Progress(0, 0);
+    };
     try {
-        const QByteArray answer = BankDownload::get(connection, requestPath(*days, bankCode),
+        const QByteArray answer = BankDownload::get(connection, RequestPath, requestQuery(*days, bankCode),
                                                     [&host] { return host->Cancelled(); });
-        storeRates(*host, answer, bankCode);
+        const QString stopped = storeRates(*host, answer, *days, bankCode);
+        endRun();
+        if (!stopped.isEmpty())
+            throw TessaranError(stopped + QStringLiteral("; ") + storedText(m_lastStored) + QLatin1Char('.'));
     } catch (const TessaranError &error) {
-        // The run ends the same way as a completed one: the bar goes, the stored values stay.
+        if (ended)
+            throw;
+        m_lastStored = 0;
         try {
-            host->Progress(0, 0);
+            endRun();
         } catch (const TessaranError &endError) {
             throw TessaranError(error.message() + QStringLiteral(" Ending the run failed too: ") + endError.message());
         }
         throw;
     }
-    host->Progress(0, 0);
     return true;
 }
 
-int TCBRUpdatePlug::storeRates(iTesaranOutputIn &host, const QByteArray &answer, const QString &bankCode)
+QString TCBRUpdatePlug::storeRates(iTesaranOutputIn &host, const QByteArray &answer, const DayRange &days,
+                                   const QString &bankCode)
 {
     const QList<BankAnswer::Record> records = BankAnswer::records(answer);
     const int count = int(records.size());
@@ -122,25 +165,37 @@ int TCBRUpdatePlug::storeRates(iTesaranOutputIn &host, const QByteArray &answer,
     value.typedata = ExchangeRateData;
     value.par1 = m_options.CurrencyDeciminal;
     value.par2 = m_options.ToCurrencyDeciminal;
-    try {
-        for (int i = 0; i < count; ++i) {
-            const BankAnswer::Rate rate = BankAnswer::convert(records.at(i));
-            value.Date = rate.day;
-            value.Value1 = rate.value;
-            value.Value2 = rate.nominal;
-            host.AddValue(value);
-            ++m_lastStored;
-            host.Progress(i, count);
-            if (host.Cancelled() && i + 1 < count)
-                throw TessaranError(QStringLiteral("The update of %1 was cancelled after %2 of %3 rates")
-                                        .arg(bankCode)
-                                        .arg(i + 1)
-                                        .arg(count));
+    QSet<QDate> handedOver;
+    const auto stop = [&](const QString &why) {
+        m_lastStored = int(handedOver.size());
+        return why;
+    };
+    for (int i = 0; i < count; ++i) {
+        const BankAnswer::Record &record = records.at(i);
+        BankAnswer::Rate rate;
+        try {
+            rate = BankAnswer::convert(record);
+        } catch (const TessaranError &error) {
+            return stop(error.message());
         }
-    } catch (const TessaranError &error) {
-        throw TessaranError(error.message() + QStringLiteral("; ") + storedText(m_lastStored) + QLatin1Char('.'));
+        if (rate.day < days.first || rate.day > days.last)
+            return stop(BankAnswer::recordMessage(record, QStringLiteral("was refused: the day lies outside the days "
+                                                                         "asked for, %1 to %2")
+                                                              .arg(dayText(days.first), dayText(days.last))));
+        if (record.id != bankCode)
+            return stop(BankAnswer::recordMessage(
+                record, QStringLiteral("was refused: it is not of the currency asked for, %1").arg(TextExcerpt(bankCode))));
+        value.Date = rate.day;
+        value.Value1 = rate.value;
+        value.Value2 = rate.nominal;
+        host.AddValue(value);
+        handedOver.insert(rate.day);
+        host.Progress(i, count);
+        if (host.Cancelled() && i + 1 < count)
+            return stop(QStringLiteral("The update of %1 was cancelled after %2 of %3 rates").arg(bankCode).arg(i + 1).arg(count));
     }
-    return m_lastStored;
+    stop(QString());
+    return QString();
 }
 
 UpdatePlugInfo TCBRUpdatePlug::GetInfo()

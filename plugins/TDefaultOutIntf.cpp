@@ -1,9 +1,11 @@
 #include "TDefaultOutIntf.h"
 
-#include "Tdm.h"
-#include "WriteBatch.h"
+#include "TessaranError.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace {
 
@@ -32,15 +34,31 @@ bool TDefaultOutIntf::AddValue(AddValueRec Value)
 {
     if (Value.typedata != ExchangeRateData)
         return false;
-    if (!m_batch)
-        m_batch = std::make_unique<WriteBatch>(m_store.store());
-    const QString id = m_store.ExchangeRateAvailable(Value.par2, Value.par1, Value.Date);
-    const QString source = QStringLiteral("internet");
-    if (id.isEmpty())
-        m_store.ExchangeRateAdd(Value.par1, Value.par2, Value.Value1, Value.Value2, Value.Date, source);
-    else
-        m_store.ExchangeRateEdit(id, Value.par1, Value.par2, Value.Value1, Value.Value2, Value.Date, source);
+    if (m_step.isEmpty())
+        m_stepBegun.start();
+    m_step << Tdm::ExchangeRateValue{Value.par1, Value.par2, Value.Value1, Value.Value2, Value.Date};
+    if (m_step.size() >= StepValues || m_stepBegun.elapsed() >= StepTimeMs)
+        writeStep();
     return true;
+}
+
+void TDefaultOutIntf::writeStep()
+{
+    // Taken out first: a failed step must not be written again with the next.
+    const QList<Tdm::ExchangeRateValue> step = std::exchange(m_step, {});
+    if (step.isEmpty())
+        return;
+    try {
+        m_store.ExchangeRatesStore(step, QStringLiteral("internet"));
+    } catch (const TessaranError &error) {
+        const qsizetype kept = m_committedDays.size();
+        throw TessaranError(QStringLiteral("Storing a step of %1 rates failed: %2; %3 rates of the earlier steps stay stored.")
+                                .arg(step.size())
+                                .arg(error.message())
+                                .arg(kept));
+    }
+    for (const Tdm::ExchangeRateValue &rate : step)
+        m_committedDays.insert(rate.DayDate);
 }
 
 bool TDefaultOutIntf::ValueAvailable(AddValueRec)
@@ -57,11 +75,9 @@ void TDefaultOutIntf::Progress(int value, int Count)
 {
     if (value == Count) {
         m_cancelled = false;
-        // Taken out first: a failed commit must not leave the batch for the next run.
-        const std::unique_ptr<WriteBatch> batch = std::move(m_batch);
+        const auto nextRun = qScopeGuard([this] { m_committedDays.clear(); });
         emit progressChanged(value, Count);
-        if (batch)
-            batch->commit();
+        writeStep();
         return;
     }
     emit progressChanged(value, Count);

@@ -2,13 +2,14 @@
 
 #include "TessaranSDK.h"
 
+#include "Tdm.h"
+
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
-#include <memory>
-
-class Tdm;
-class WriteBatch;
 
 // The localizer's two look-ups the callback hands on: the text of a dotted key with its
 // first letter upper- or lower-cased, and unchanged.
@@ -21,15 +22,24 @@ struct LocalizedTexts
 // The host's callback: stores the values of a run through the store's exchange-rate
 // operations and reports the run's progress to whoever drives a progress bar.
 //
-// One run is one write batch: it opens with the run's first value and commits when the
-// run ends (Progress with value == Count), so a run costs one durable commit; a run that
-// fails still ends that way and keeps what it stored. While values are stored, Progress
-// lets pending events through, so the window repaints and its Cancel button works.
+// A run is written in steps: AddValue keeps the value, and a step (StepValues values, or
+// what came within StepTime of the step's first value, and what is left when the run ends
+// with Progress(value == Count)) is written and committed in one turn of the database
+// thread (Tdm::ExchangeRatesStore). So a usual run costs one durable commit, a kill loses
+// at most one step, and no other caller's write (the window's, a client's) ever joins a
+// step's transaction. A failing step is undone, the steps before it stay committed, and
+// its error says how many rates they kept. While values are handed over, Progress lets
+// pending events through, so the window repaints and its Cancel button works.
 class TDefaultOutIntf : public QObject, public iTesaranOutputIn
 {
     Q_OBJECT
 
 public:
+    // The most values of one step, and the time after the step's first value at which
+    // it is written.
+    static constexpr int StepValues = 1000;
+    static constexpr int StepTimeMs = 1000;
+
     // Without texts (an unattended run) every key answers "Untranslated", as a
     // localizer without language files does.
     explicit TDefaultOutIntf(Tdm &store, LocalizedTexts texts = {});
@@ -45,7 +55,7 @@ public:
     bool Cancelled() override;
 
 public slots:
-    // Asks the running update to stop; what it stored stays.
+    // Asks the running update to stop; what it handed over before is stored.
     void Cancel();
 
 signals:
@@ -55,8 +65,14 @@ signals:
     void progressChanged(int value, int count);
 
 private:
+    // Writes the kept values as one step.
+    void writeStep();
+
     Tdm &m_store;
     LocalizedTexts m_texts;
-    std::unique_ptr<WriteBatch> m_batch;
+    QList<Tdm::ExchangeRateValue> m_step;
+    QElapsedTimer m_stepBegun;
+    // The days of the run's committed rates: a day given twice is one rate kept.
+    QSet<QDate> m_committedDays;
     bool m_cancelled = false;
 };

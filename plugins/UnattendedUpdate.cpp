@@ -6,6 +6,7 @@
 #include "TDefaultOutIntf.h"
 #include "Tdm.h"
 #include "TessaranError.h"
+#include "TextExcerpt.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ int run(Tdm &store, const QString &letterCode, const QDate &firstDay, const QDat
 {
     const int numericCode = store.NumericCodeByLetter(letterCode);
     if (numericCode == 0)
-        throw TessaranError(QStringLiteral("No currency has the letter code \"%1\"").arg(letterCode));
+        throw TessaranError(QStringLiteral("No currency has the letter code \"%1\"").arg(TextExcerpt(letterCode)));
     if (CBRCodeMap::bankCode(numericCode) == CBRCodeMap::Unsupported)
         throw TessaranError(QStringLiteral("The central bank publishes no rates of %1 (%2 has no entry in %3)")
                                 .arg(letterCode)

@@ -5,7 +5,6 @@
 #include "EmbeddedServer.h"
 #include "ServerValue.h"
 #include "SqlParameters.h"
-#include "SqlStatements.h"
 #include "StoredNumber.h"
 #include "TessaranError.h"
 
@@ -36,22 +35,35 @@ void EmbeddedConnection::connect()
     if (m_handle)
         return;
     EmbeddedServer::start(m_baseFolder, m_dataFolder);
-    DatabaseThread::run([this] {
-        MYSQL *mysql = mysql_init(nullptr);
-        if (!mysql)
-            throw TessaranError(QStringLiteral("Out of memory while connecting to the database"));
-        mysql_options(mysql, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
-        mysql_options(mysql, MYSQL_SET_CHARSET_NAME, m_charset.toUtf8().constData());
-        // Found rows (not changed rows) let an update of an unknown identifier be told
-        // apart from an update that rewrote equal values.
-        const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS;
-        if (!mysql_real_connect(mysql, nullptr, "root", nullptr, nullptr, 0, nullptr, flags)) {
-            const QString message = QString::fromUtf8(mysql_error(mysql));
-            mysql_close(mysql);
-            throw TessaranError(message);
-        }
-        m_handle = mysql;
-    });
+    DatabaseThread::run([this] { m_handle = newSession(false); });
+}
+
+st_mysql *EmbeddedConnection::newSession(bool withDatabase) const
+{
+    MYSQL *mysql = mysql_init(nullptr);
+    if (!mysql)
+        throw TessaranError(QStringLiteral("Out of memory while connecting to the database"));
+    mysql_options(mysql, MYSQL_OPT_USE_EMBEDDED_CONNECTION, nullptr);
+    mysql_options(mysql, MYSQL_SET_CHARSET_NAME, m_charset.toUtf8().constData());
+    // Found rows (not changed rows) let an update of an unknown identifier be told
+    // apart from an update that rewrote equal values.
+    const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS;
+    const QByteArray use = useDatabase();
+    if (!mysql_real_connect(mysql, nullptr, "root", nullptr, nullptr, 0, nullptr, flags)
+        || (withDatabase && !use.isEmpty() && mysql_real_query(mysql, use.constData(), use.size()) != 0)) {
+        const QString message = QString::fromUtf8(mysql_error(mysql));
+        mysql_close(mysql);
+        throw TessaranError(message);
+    }
+    return mysql;
+}
+
+QByteArray EmbeddedConnection::useDatabase() const
+{
+    // The embedded library's mysql_select_db reports no message; USE does.
+    if (m_database.isEmpty())
+        return QByteArray();
+    return QStringLiteral("USE `%1`").arg(QString(m_database).replace(QLatin1Char('`'), QLatin1String("``"))).toUtf8();
 }
 
 QStringList EmbeddedConnection::databaseNames()
@@ -74,9 +86,8 @@ QStringList EmbeddedConnection::databaseNames()
 void EmbeddedConnection::open()
 {
     connect();
-    // The embedded library's mysql_select_db reports no message; USE does.
     if (!m_database.isEmpty())
-        execute(QStringLiteral("USE `%1`").arg(QString(m_database).replace(QLatin1Char('`'), QLatin1String("``"))));
+        execute(QString::fromUtf8(useDatabase()));
 }
 
 void EmbeddedConnection::close()
@@ -112,8 +123,8 @@ quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &para
     MYSQL *mysql = handle();
     quint64 matched = 0;
     runWrite([&] {
-        // Bound on the database thread: escaping reads the session's character set,
-        // which another caller's script may be changing.
+        // Bound on the database thread: escaping reads the session, which only that
+        // thread may touch.
         const QByteArray text = (params.isEmpty() ? sql : bind(sql, params)).toUtf8();
         if (mysql_real_query(mysql, text.constData(), text.size()) != 0)
             throwError();
@@ -122,53 +133,6 @@ quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &para
         matched = mysql_affected_rows(mysql);
     });
     return matched;
-}
-
-void EmbeddedConnection::executeScript(const QString &script)
-{
-    const QByteArray text = script.toUtf8();
-    MYSQL *mysql = handle();
-    runWrite([&] {
-        bool failed = false;
-        const int completed = SqlStatements::run(mysql, text, &failed);
-        if (failed)
-            throw TessaranError(SqlStatements::failure(script, completed, QString::fromUtf8(mysql_error(mysql))));
-    });
-}
-
-bool EmbeddedConnection::restoreSession()
-{
-    MYSQL *mysql = handle();
-    bool rolledBack = false;
-    const QByteArray database = QStringLiteral("USE `%1`").arg(QString(m_database).replace(QLatin1Char('`'), QLatin1String("``"))).toUtf8();
-    const QByteArray charset = m_charset.toUtf8();
-    runWrite([&] {
-        auto run = [&](const QByteArray &statement) {
-            if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
-                throwError();
-            if (MYSQL_RES *result = mysql_store_result(mysql))
-                mysql_free_result(result);
-        };
-        // Inside a transaction of the program's own, its end is the program's to decide.
-        if (m_transactionDepth == 0) {
-            const QByteArray question = "SELECT @@in_transaction";
-            if (mysql_real_query(mysql, question.constData(), question.size()) != 0)
-                throwError();
-            if (MYSQL_RES *result = mysql_store_result(mysql)) {
-                MYSQL_ROW row = mysql_fetch_row(result);
-                rolledBack = row && row[0] && std::atoi(row[0]) != 0;
-                mysql_free_result(result);
-            }
-            // Rolled back before autocommit is set again, which would commit it.
-            run("ROLLBACK");
-            run("SET autocommit=1");
-        }
-        if (mysql_set_character_set(mysql, charset.constData()) != 0)
-            throwError();
-        if (!m_database.isEmpty())
-            run(database);
-    });
-    return rolledBack;
 }
 
 void EmbeddedConnection::beginTransaction()

@@ -39,14 +39,6 @@ public:
     QString bind(const QString &sql, const QVariantHash &params);
     // Runs one statement that returns no rows; answers the number of rows it matched.
     quint64 execute(const QString &sql, const QVariantHash &params = {});
-    // Runs a script of statements separated by ";", discarding any result sets. A
-    // failing statement ends it; the error names the statement by number and first
-    // words and says that those before it were applied.
-    void executeScript(const QString &script);
-    // Puts the session back as the program keeps it after a script of someone else's:
-    // no open transaction (one left open is rolled back), autocommit on, the connection's
-    // character set and database. Answers whether a transaction was rolled back.
-    bool restoreSession();
     // Transactions nest: the outermost is a transaction of the server, inner ones are
     // savepoints, so an inner rollback undoes only what was written since it began.
     void beginTransaction();
@@ -56,11 +48,18 @@ public:
     // committed.
     bool inTransaction() const { return m_transactionDepth > 0; }
 
-    // Counts the statements run through execute(), executeScript() and restoreSession(),
-    // the paths of every write, once before and once after each: a cache of table
-    // contents is valid while the count stays the same, and a value read while a write
-    // ran is never taken for one read after it. Safe to read on any thread.
+    // Counts the statements run through runWrite(), the path of every write (also of a
+    // script run on a connection of its own), once before and once after each: a cache
+    // of table contents is valid while the count stays the same, and a value read while
+    // a write ran is never taken for one read after it. Safe to read on any thread.
     quint64 writeGeneration() const { return m_writeGeneration.load(); }
+    // Runs work that may write to the store on the database thread, counted as a write.
+    void runWrite(const std::function<void()> &work);
+
+    // A new session of the server made as this connection's is (character set, connect
+    // flags), with this connection's database selected when asked; on the database
+    // thread only. The caller closes it.
+    st_mysql *newSession(bool withDatabase) const;
 
     // The statement text of a value, quoted and escaped for this connection.
     QString literal(const QVariant &value);
@@ -78,8 +77,7 @@ signals:
 
 private:
     void connect();
-    // Runs a statement that may write on the database thread, counted as a write.
-    void runWrite(const std::function<void()> &work);
+    QByteArray useDatabase() const;
 
     QString m_baseFolder;
     QString m_dataFolder;

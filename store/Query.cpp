@@ -5,6 +5,7 @@
 #include "ServerValue.h"
 #include "SqlParameters.h"
 #include "TessaranError.h"
+#include "TextExcerpt.h"
 
 #include <mysql.h>
 
@@ -260,7 +261,7 @@ Field Query::FieldByName(const QString &name)
 {
     const int index = fieldIndex(name);
     if (index < 0)
-        throw TessaranError(QStringLiteral("Field '%1' not found").arg(name));
+        throw TessaranError(QStringLiteral("Field '%1' not found").arg(TextExcerpt(name)));
     return Field(this, index);
 }
 

@@ -5,7 +5,8 @@
 
 class EmbeddedConnection;
 
-// Runs a script of statements on a connection: the creation script and free SQL.
+// Runs free SQL: a script of statements, on a session of its own made as the
+// connection's is (ScriptConnection), once ScriptGuard has let every statement pass.
 class SqlScript : public QObject
 {
     Q_OBJECT
@@ -17,8 +18,10 @@ public:
     EmbeddedConnection *connection() const { return m_connection; }
 
     QStringList &SQL() { return m_lines; }
-    // Stops at the first failing statement with the database's message; the
-    // statements before it stay executed.
+    // Refuses the whole script when a statement may not run (ScriptGuard). Otherwise
+    // stops at the first failing statement with the database's message; the statements
+    // before it stay executed. A transaction the script leaves open is rolled back and
+    // reported as a failure.
     void Execute();
 
 private:

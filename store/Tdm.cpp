@@ -1,6 +1,5 @@
 #include "Tdm.h"
 
-#include "DatabaseThread.h"
 #include "HexStream.h"
 #include "ProgramFolder.h"
 #include "StoreCreation.h"
@@ -137,32 +136,19 @@ void Tdm::ExecuteScript(const QString &sql)
 {
     store();
     MyScript1->SQL() = QStringList{sql};
-    QString failure;
-    bool rolledBack = false;
-    // One turn on the database thread: no other caller's statement (a client's lookup
-    // answered meanwhile) may run in a session the script has changed.
-    DatabaseThread::run([&] {
-        try {
-            MyScript1->Execute();
-        } catch (const TessaranError &error) {
-            failure = error.message();
-        }
-        rolledBack = MyScript1->connection()->restoreSession();
-    });
-    // Statements before a failing one stay applied: anything may have changed either way.
-    try {
+    // Statements before a failing one stay applied: whatever the outcome the country
+    // list is reread and anything may have changed.
+    const auto afterwards = [this] {
         RefreshCountryList();
-    } catch (const TessaranError &) {
         announce(StoreChange::anything());
+    };
+    try {
+        MyScript1->Execute();
+    } catch (const TessaranError &) {
+        afterwards();
         throw;
     }
-    announce(StoreChange::anything());
-    if (rolledBack) {
-        const QString note = QStringLiteral("The transaction the script left open was rolled back.");
-        throw TessaranError(failure.isEmpty() ? note : failure + QLatin1Char(' ') + note);
-    }
-    if (!failure.isEmpty())
-        throw TessaranError(failure);
+    afterwards();
 }
 
 void Tdm::RefreshCountryList()

@@ -49,13 +49,12 @@ public:
     Query *const mqryInflationIndex;
     Query *const mqryVAT;
 
-    // Runs free SQL through MyScript1. Whatever the outcome, the connection is put back
-    // as it was (no open transaction, autocommit on, the program's database and
-    // character set): it is shared by every caller. A transaction the script leaves open
-    // is rolled back and reported as a failure. The country list is reread afterwards,
-    // keeping the current country where it still exists, since a script may add or
-    // rename countries; also when the script fails, as the statements before the
-    // failure stay executed.
+    // Runs free SQL through MyScript1, on a session of its own: nothing the script
+    // leaves in its session reaches another caller, and statements that would change
+    // the server for everyone are refused before any statement runs (see SqlScript). The
+    // country list is reread afterwards, keeping the current country where it still
+    // exists, since a script may add or rename countries; also when the script fails, as
+    // the statements before the failure stay executed.
     void ExecuteScript(const QString &sql);
 
     // Flag icon of the current country as hexadecimal text, and back (the row must be
@@ -75,6 +74,19 @@ public:
                          const QDate &DayDate, const QString &Source);
     void ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
                           Currency ToNumberUnits, const QDate &DayDate, const QString &Source);
+    // Rates of one write of many: each is added, or overwrites the pair's rate of its day,
+    // as ExchangeRateAdd and ExchangeRateEdit do; all in one turn of the database thread
+    // and one transaction, so no statement of another caller runs between the first write
+    // and the commit. A failure undoes the whole write and is thrown.
+    struct ExchangeRateValue
+    {
+        int FromCurrency;
+        int ToCurrency;
+        Currency FromNumberUnits;
+        Currency ToNumberUnits;
+        QDate DayDate;
+    };
+    void ExchangeRatesStore(const QList<ExchangeRateValue> &rates, const QString &Source);
     QString GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut);
     // The numeric code of the currency with this letter code (exact case), 0 when none.
     int NumericCodeByLetter(const QString &LetterCode);

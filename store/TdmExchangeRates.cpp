@@ -1,10 +1,12 @@
 #include "Tdm.h"
 
+#include "DatabaseThread.h"
 #include "OneOffQuery.h"
 #include "RecordId.h"
 #include "RowWriter.h"
 #include "ShortDate.h"
 #include "TessaranError.h"
+#include "WriteBatch.h"
 
 namespace {
 
@@ -62,6 +64,29 @@ void Tdm::ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, 
                       exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
     // The row may have belonged to another pair before.
     announce(StoreChange::rates(0, 0));
+}
+
+void Tdm::ExchangeRatesStore(const QList<ExchangeRateValue> &rates, const QString &Source)
+{
+    EmbeddedConnection *connection = store();
+    DatabaseThread::run([&] {
+        WriteBatch batch(connection);
+        try {
+            for (const ExchangeRateValue &rate : rates) {
+                const QString id = ExchangeRateAvailable(rate.ToCurrency, rate.FromCurrency, rate.DayDate);
+                if (id.isEmpty())
+                    ExchangeRateAdd(rate.FromCurrency, rate.ToCurrency, rate.FromNumberUnits, rate.ToNumberUnits,
+                                    rate.DayDate, Source);
+                else
+                    ExchangeRateEdit(id, rate.FromCurrency, rate.ToCurrency, rate.FromNumberUnits, rate.ToNumberUnits,
+                                     rate.DayDate, Source);
+            }
+            batch.commit();
+        } catch (const TessaranError &) {
+            batch.rollback();
+            throw;
+        }
+    });
 }
 
 int Tdm::NumericCodeByLetter(const QString &LetterCode)

@@ -27,6 +27,15 @@ void WriteBatch::commit()
 {
     if (m_done)
         return;
-    m_done = true;
+    // A failed commit leaves the batch open, for rollback() (or another try).
     m_connection->commitTransaction();
+    m_done = true;
+}
+
+void WriteBatch::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_connection->rollbackTransaction();
 }

@@ -16,6 +16,9 @@ public:
 
     // Commits now and reports a failure; the destructor commits otherwise.
     void commit();
+    // Undoes the batch's writes instead (also after a failed commit): for a batch that
+    // must be all or nothing.
+    void rollback();
 
 private:
     EmbeddedConnection *m_connection;

@@ -1,10 +1,17 @@
 // The real program stopped at several moments of its first session and of a later one,
 // by SIGKILL and by the termination signals, then started again: every acknowledged
-// write is there and the store opens. SIGTERM, SIGINT and SIGHUP end it cleanly.
+// write is there and the store opens. SIGTERM, SIGINT and SIGHUP end it cleanly. Free
+// SQL of another client during an update of rates is a write of its own.
+#include "BankServer.h"
+#include "InterfaceTable.h"
 #include "PrivateSessionBus.h"
 
+#include <QDBusPendingCallWatcher>
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
+
+#include <functional>
 
 #include <csignal>
 
@@ -52,15 +59,40 @@ QString call(QDBusConnection &client, const QString &member, const QVariantList 
     return reply.arguments().constFirst().toString();
 }
 
+QString vatInsert(int rate)
+{
+    return QStringLiteral("INSERT INTO tblvat (id, mvalue, Description, RefCountry, Source) SELECT "
+                          "'{VAT-%1}', %1, 'x', ID, 'manual' FROM tblcurrency WHERE "
+                          "CountryName_International='Russia'").arg(rate);
+}
+
+// The bank's answer of one US dollar rate a day for that many days from the first.
+QByteArray longAnswer(const QDate &first, int days)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ValCurs ID=\"R01235\">";
+    for (int i = 0; i < days; ++i)
+        xml += "<Record Date=\"" + first.addDays(i).toString(QStringLiteral("dd.MM.yyyy")).toLatin1()
+             + "\" Id=\"R01235\"><Nominal>1</Nominal><Value>" + QByteArray::number(20 + i % 50) + ",1234</Value></Record>";
+    return xml + "</ValCurs>";
+}
+
 } // namespace
 
 class CrashSafetyTest : public QObject
 {
     Q_OBJECT
 
+    std::function<void(int, int)> m_onProgress;
+
+public slots:
+    // The Progress signals of the server.
+    void progress(int value, int count) { m_onProgress(value, count); }
+
 private slots:
     void stoppedAtAnyMomentLosesNoAcknowledgedWrite_data();
     void stoppedAtAnyMomentLosesNoAcknowledgedWrite();
+    void freeSqlDuringAnUpdateIsAWriteOfItsOwn_data();
+    void freeSqlDuringAnUpdateIsAWriteOfItsOwn();
 };
 
 void CrashSafetyTest::stoppedAtAnyMomentLosesNoAcknowledgedWrite_data()
@@ -131,6 +163,88 @@ void CrashSafetyTest::stoppedAtAnyMomentLosesNoAcknowledgedWrite()
     QVERIFY(again.finished());
     QCOMPARE(again.process().exitCode(), 0);
     session.disconnectClient(client);
+}
+
+void CrashSafetyTest::freeSqlDuringAnUpdateIsAWriteOfItsOwn_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("insert, then killed") << vatInsert(5) << true;
+    QTest::newRow("rollback") << QStringLiteral("ROLLBACK") << false;
+    QTest::newRow("autocommit off") << QStringLiteral("SET autocommit=0") << false;
+}
+
+void CrashSafetyTest::freeSqlDuringAnUpdateIsAWriteOfItsOwn()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, killed);
+    const int days = 6000;
+    const QDate first(1980, 1, 1);
+    BankServer bank;
+    QVERIFY(bank.listen());
+    bank.serve(BankServer::Response::ok(longAnswer(first, days)));
+    const ProgramCopy program;
+    QVERIFY(program.isValid());
+    PrivateSessionBus session(program, 60000);
+    session.setVariable(QStringLiteral("TESSARAN_CBR_ADDRESS"), bank.address());
+    QVERIFY2(session.start(), qPrintable(session.errorString()));
+    QDBusConnection updater = session.connectClient();
+    QDBusConnection other = session.connectClient();
+    QVERIFY(updater.connect(QString(), InterfaceTable::ObjectPath, InterfaceTable::UpdatesInterfaceName,
+                            InterfaceTable::ProgressSignalName, this, SLOT(progress(int, int))));
+    auto server = std::make_unique<Server>(program, session);
+    QVERIFY(server->serving());
+
+    // Sent once the run has stored some values and has more to store.
+    QString answered;
+    int sentAt = -1;
+    int highestAfter = -1;
+    m_onProgress = [&](int value, int count) {
+        if (sentAt >= 0)
+            highestAfter = qMax(highestAfter, value);
+        if (sentAt >= 0 || value < 10 || value + 10 > count)
+            return;
+        sentAt = value;
+        answered = call(other, QStringLiteral("RefenceExecSql"), {script});
+        if (killed)
+            server->signal(SIGKILL);
+    };
+    QDBusMessage update = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                                                         InterfaceTable::UpdatesInterfaceName,
+                                                         InterfaceTable::UpdateExchangeRatesName);
+    update << QStringLiteral("USD") << first.toString(Qt::ISODate) << first.addDays(days - 1).toString(Qt::ISODate);
+    QDBusPendingCallWatcher watcher(updater.asyncCall(update, 300000));
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    QVERIFY(finished.wait(300000));
+    QVERIFY2(sentAt >= 0, "the update ended before free SQL was sent");
+    QCOMPARE(answered, script);
+
+    if (killed) {
+        // Its end may have been seen already, while the update's answer was awaited.
+        QVERIFY(server->process().state() == QProcess::NotRunning || server->finished());
+        server = std::make_unique<Server>(program, session);
+        QVERIFY(server->serving());
+        QCOMPARE(call(other, QStringLiteral("GetNDSListByCountry"), {QStringLiteral("Russia")}), QStringLiteral("5"));
+    } else {
+        const QDBusMessage reply = watcher.reply();
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+        // The script was answered while the run still stored.
+        QVERIFY(highestAfter > sentAt);
+        QCOMPARE(reply.arguments().value(0).toUInt(), unsigned(days));
+        const QString rates = call(other, QStringLiteral("GetExchangeRateList"), {QStringLiteral("RUB"), QStringLiteral("USD")});
+        QCOMPARE(rates.count(QLatin1Char(';')), days);
+        // The next client's plain write is committed on its own.
+        QCOMPARE(call(updater, QStringLiteral("RefenceExecSql"), {vatInsert(6)}), vatInsert(6));
+        server->signal(SIGKILL);
+        QVERIFY(server->finished());
+        server = std::make_unique<Server>(program, session);
+        QVERIFY(server->serving());
+        QCOMPARE(call(other, QStringLiteral("GetNDSListByCountry"), {QStringLiteral("Russia")}), QStringLiteral("6"));
+    }
+    server->signal(SIGTERM);
+    QVERIFY(server->finished());
+    session.disconnectClient(other);
+    session.disconnectClient(updater);
 }
 
 QTEST_GUILESS_MAIN(CrashSafetyTest)

@@ -3,6 +3,13 @@
 #include <QFile>
 #include <QTcpSocket>
 
+namespace {
+
+// What is kept waiting in a socket of a stream: enough to keep the client busy.
+constexpr qint64 StreamBuffer = 256 * 1024;
+
+} // namespace
+
 BankServer::Response BankServer::Response::ok(const QByteArray &body, const QByteArray &contentType)
 {
     Response response;
@@ -35,14 +42,44 @@ BankServer::Response BankServer::Response::silent()
     return response;
 }
 
+BankServer::Response BankServer::Response::stream(qint64 bytes)
+{
+    Response response = ok("<?xml version=\"1.0\" encoding=\"windows-1251\"?><ValCurs ID=\"R01235\">");
+    response.streamChunk = QByteArray("<Record Date=\"01.09.2018\" Id=\"R01235\"><Nominal>1</Nominal><Value>68,0447</Value></Record>\n")
+                               .repeated(100);
+    response.streamBytes = bytes < 0 ? -1 : bytes - response.body.size();
+    return response;
+}
+
+BankServer::Response BankServer::Response::compressed(const QByteArray &encoding, qint64 decodedBytes, bool corrupt)
+{
+    // qCompress gives a zlib stream after a 4-byte length: the "deflate" of HTTP. Its
+    // deflate data between the 2-byte header and the 4-byte check serves gzip too; the
+    // gzip check bytes are never reached, as the reader stops at its limit.
+    const QByteArray zlib = qCompress(QByteArray(decodedBytes, '\0'), 9).mid(4);
+    QByteArray body;
+    if (encoding == "deflate") {
+        body = zlib;
+    } else {
+        body = QByteArray::fromHex("1f8b0800000000000003");
+        body += corrupt ? QByteArray("this is not deflate data, only text after a gzip header").repeated(20)
+                        : zlib.mid(2, zlib.size() - 6) + QByteArray(8, '\0');
+    }
+    Response response = ok(body);
+    response.headers << qMakePair(QByteArray("Content-Encoding"), encoding);
+    return response;
+}
+
 BankServer::BankServer(QObject *parent)
     : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { sendMore(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 m_pending.remove(socket);
+                m_streams.remove(socket);
                 socket->deleteLater();
             });
         }
@@ -106,7 +143,32 @@ void BankServer::read(QTcpSocket *socket)
         QByteArray answer = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
         for (const auto &header : response.headers)
             answer += header.first + ": " + header.second + "\r\n";
-        answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n" + response.body;
+        if (response.streamChunk.isEmpty()) {
+            answer += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n" + response.body;
+            socket->write(answer);
+            continue;
+        }
+        answer += "Connection: close\r\n\r\n" + response.body;
         socket->write(answer);
+        m_streams.insert(socket, {response.streamChunk, response.streamBytes});
+        sendMore(socket);
+    }
+}
+
+void BankServer::sendMore(QTcpSocket *socket)
+{
+    const auto stream = m_streams.find(socket);
+    if (stream == m_streams.end())
+        return;
+    while (socket->bytesToWrite() < StreamBuffer) {
+        if (stream->left == 0) {
+            m_streams.erase(stream);
+            socket->disconnectFromHost();
+            return;
+        }
+        const qint64 size = stream->left < 0 ? stream->chunk.size() : qMin<qint64>(stream->left, stream->chunk.size());
+        socket->write(stream->chunk.constData(), size);
+        if (stream->left > 0)
+            stream->left -= size;
     }
 }

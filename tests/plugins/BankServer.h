@@ -31,11 +31,23 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
         bool hold = false; // never answer: a server that does not respond
+        // Not empty: after the body, this is sent again and again, `streamBytes` bytes in
+        // all or without end when it is negative; the answer then has no length and ends
+        // when the connection closes.
+        QByteArray streamChunk;
+        qint64 streamBytes = -1;
 
         static Response ok(const QByteArray &body, const QByteArray &contentType = "application/xml; charset=windows-1251");
         static Response answer(int code, const QByteArray &reason, const QByteArray &body = {});
         static Response redirect(const QByteArray &location);
         static Response silent();
+        // A 200 answer of `bytes` bytes of rate records, or without end for -1, sent as
+        // it is read.
+        static Response stream(qint64 bytes);
+        // A 200 answer whose body (`encoding`: "gzip" or "deflate") decodes to
+        // `decodedBytes` zero bytes; `corrupt`: a gzip header followed by bytes that are
+        // no deflate data.
+        static Response compressed(const QByteArray &encoding, qint64 decodedBytes, bool corrupt = false);
     };
     using Handler = std::function<Response(const Request &)>;
 
@@ -62,6 +74,14 @@ signals:
 
 private:
     void read(QTcpSocket *socket);
+    void sendMore(QTcpSocket *socket);
+
+    struct Stream
+    {
+        QByteArray chunk;
+        qint64 left; // negative: without end
+    };
+    QHash<QTcpSocket *, Stream> m_streams;
 
     QTcpServer m_server;
     Handler m_handler;

@@ -54,6 +54,39 @@ QByteArray withoutLastRecord(QByteArray answer)
 
 const QByteArray threeRecords = withoutLastRecord(BankServer::sample(QStringLiteral("dynamic_2.xml")));
 
+// The parameters of a request's query, each decoded once.
+QHash<QString, QString> parameters(const QByteArray &target)
+{
+    QHash<QString, QString> result;
+    for (const QByteArray &item : target.mid(target.indexOf('?') + 1).split('&')) {
+        const qsizetype equals = item.indexOf('=');
+        result.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(item.left(equals))),
+                      QString::fromUtf8(QByteArray::fromPercentEncoding(item.mid(equals + 1))));
+    }
+    return result;
+}
+
+// The dollar's answer for 01.09.2018 and 04.09.2018 with the second record's text changed.
+BankServer::Response secondRecord(const QByteArray &from, const QByteArray &to)
+{
+    QByteArray answer = BankServer::sample(QStringLiteral("dynamic_5.xml"));
+    const qsizetype second = answer.indexOf("<Record", answer.indexOf("<Record") + 1);
+    const qsizetype at = answer.indexOf(from, second);
+    Q_ASSERT(at > 0);
+    return BankServer::Response::ok(answer.replace(at, from.size(), to));
+}
+
+// An answer of `count` working days of the dollar from 03.01.2000 on.
+QByteArray manyRecords(int count)
+{
+    QByteArray answer = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ValCurs ID=\"R01235\">";
+    QDate day(2000, 1, 3);
+    for (int i = 0; i < count; ++i, day = day.addDays(day.dayOfWeek() == 5 ? 3 : 1))
+        answer += "<Record Date=\"" + day.toString(QStringLiteral("dd.MM.yyyy")).toLatin1()
+                  + "\" Id=\"R01235\"><Nominal>1</Nominal><Value>28," + QByteArray::number(1000 + i % 9000) + "</Value></Record>";
+    return answer + "</ValCurs>";
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Down)
@@ -77,7 +110,7 @@ class CBRUpdateTest : public QObject
     RegistryKey settingsKey() { return RegistryKey::currentUser(settingsKeyPath(), RegistryOpen::CreateIfMissing); }
 
     // One run of the currency with this numeric code from the rouble, over the days.
-    bool run(int toCurrency, const QDate &first = QDate(2010, 3, 1), const QDate &last = QDate(2010, 3, 10),
+    bool run(int toCurrency, const QDate &first = QDate(2018, 9, 1), const QDate &last = QDate(2018, 9, 10),
              int fromCurrency = 643)
     {
         m_front->answer = DayRange{first, last};
@@ -159,6 +192,11 @@ private slots:
     void socks5Proxy();
     void systemProxyIsNamed();
     void callbackStoresOnlyExchangeRates();
+    void hostileAnswers_data();
+    void hostileAnswers();
+    void inputChecks_data();
+    void inputChecks();
+    void longRunIsCommittedInSteps();
 };
 
 void CBRUpdateTest::initTestCase()
@@ -197,7 +235,12 @@ void CBRUpdateTest::init()
     // The tests' server is local; no proxy of the machine may stand between.
     m_plug->SetConnectOptoins(InetConnetOpt());
     m_bank.clearRequests();
-    m_bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_5.xml"))));
+    // The dollar's answer, of whichever currency was asked for.
+    m_bank.setHandler([](const BankServer::Request &request) {
+        const QString asked = parameters(request.target).value(QStringLiteral("VAL_NM_RQ"));
+        QByteArray answer = BankServer::sample(QStringLiteral("dynamic_5.xml"));
+        return BankServer::Response::ok(answer.replace("Id=\"R01235\"", "Id=\"" + asked.toHtmlEscaped().toUtf8() + '"'));
+    });
 }
 
 void CBRUpdateTest::cleanup()
@@ -212,7 +255,7 @@ void CBRUpdateTest::requestCarriesThePathAndHeaders()
     QCOMPARE(m_bank.requests().size(), 1);
     const BankServer::Request &request = m_bank.requests().first();
     QCOMPARE(request.method, QByteArray("GET"));
-    QCOMPARE(request.target, QByteArray("/scripts/XML_dynamic.asp?date_req1=01/03/2010&date_req2=10/03/2010&VAL_NM_RQ=R01235"));
+    QCOMPARE(request.target, QByteArray("/scripts/XML_dynamic.asp?date_req1=01/09/2018&date_req2=10/09/2018&VAL_NM_RQ=R01235"));
     QCOMPARE(request.headers.value("user-agent"), QByteArray("Mozilla/3.0 (compatible; Indy Library)"));
     QCOMPARE(request.headers.value("accept"), QByteArray("text/html, */*"));
 }
@@ -249,7 +292,7 @@ void CBRUpdateTest::mapEntries_data()
     QTest::newRow("spaces and control characters stripped")
         << QByteArray("[Currency]\n840= \t R01235\x01 \n") << 840 << "R01235";
     QTest::newRow("000 is unsupported") << QByteArray("[currency]\n840=000\n") << 840 << "";
-    QTest::newRow("empty value is sent empty") << QByteArray("[Currency]\n840=\n") << 840 << "&VAL_NM_RQ=";
+    QTest::newRow("empty value is unsupported") << QByteArray("[Currency]\n840=\n") << 840 << "";
     QTest::newRow("no section") << QByteArray("840=R01235\n") << 840 << "";
 }
 
@@ -296,7 +339,7 @@ void CBRUpdateTest::emptyRangeCompletesWithNothingStored()
 void CBRUpdateTest::progressAfterEveryValueThenTheEnd()
 {
     m_bank.serve(BankServer::Response::ok(threeRecords));
-    QVERIFY2(run(156), qPrintable(m_error));
+    QVERIFY2(run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)), qPrintable(m_error));
     QCOMPARE(m_progress, (Calls{{0, 3}, {1, 3}, {2, 3}, {0, 0}}));
     QCOMPARE(rates(), (QStringList{"2021-08-28|643|156|11.4177|1.0000|internet", "2021-08-31|643|156|11.3780|1.0000|internet",
                                    "2021-09-01|643|156|11.3367|1.0000|internet"}));
@@ -331,7 +374,7 @@ void CBRUpdateTest::redirectIsFollowed()
     });
     QVERIFY2(run(840), qPrintable(m_error));
     // (Qt may send a request twice when it reuses a connection; every one is the same GET.)
-    QVERIFY(m_bank.requests().last().target.startsWith("/moved/scripts/XML_dynamic.asp?date_req1=01/03/2010"));
+    QVERIFY(m_bank.requests().last().target.startsWith("/moved/scripts/XML_dynamic.asp?date_req1=01/09/2018"));
     QCOMPARE(rates().size(), 2);
 }
 
@@ -385,7 +428,7 @@ void CBRUpdateTest::recordThatDoesNotConvertKeepsTheEarlierOnes()
     QByteArray answer = threeRecords;
     answer.replace("<Value>11,3367</Value>", "<Value>11.3367</Value>");
     m_bank.serve(BankServer::Response::ok(answer));
-    QVERIFY(!run(156));
+    QVERIFY(!run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)));
     QVERIFY2(m_error.contains(QStringLiteral("record of 01.09.2021 does not convert: Value \"11.3367\"")), qPrintable(m_error));
     QVERIFY2(m_error.contains(QStringLiteral("2 rates were stored")), qPrintable(m_error));
     QCOMPARE(rates().size(), 2);
@@ -399,7 +442,7 @@ void CBRUpdateTest::cancelHalfwayKeepsWhatWasStored()
         if (value == 0 && count == 3)
             m_host->Cancel();
     });
-    QVERIFY(!run(156));
+    QVERIFY(!run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)));
     disconnect(cancel);
     QVERIFY2(m_error.contains(QStringLiteral("cancelled after 1 of 3 rates; 1 rate was stored")), qPrintable(m_error));
     QCOMPARE(rates().size(), 1);
@@ -407,7 +450,7 @@ void CBRUpdateTest::cancelHalfwayKeepsWhatWasStored()
     QVERIFY(!m_host->Cancelled());
 
     // The next run is not cancelled by the last one's request.
-    QVERIFY2(run(156), qPrintable(m_error));
+    QVERIFY2(run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)), qPrintable(m_error));
     QCOMPARE(rates().size(), 3);
 }
 
@@ -493,7 +536,7 @@ void CBRUpdateTest::httpProxyWithUserAndPassword()
     proxy.Password = QStringLiteral("s3cret");
     m_plug->SetConnectOptoins(proxy);
     QVERIFY2(run(840), qPrintable(m_error));
-    QVERIFY(m_bank.requests().last().target.startsWith("http://bank.invalid/scripts/XML_dynamic.asp?date_req1=01/03/2010"));
+    QVERIFY(m_bank.requests().last().target.startsWith("http://bank.invalid/scripts/XML_dynamic.asp?date_req1=01/09/2018"));
     QCOMPARE(rates().size(), 2);
 
     // A refused login is the proxy's answer, not the bank's.
@@ -632,6 +675,191 @@ void CBRUpdateTest::callbackStoresOnlyExchangeRates()
     QCOMPARE(rates(), QStringList());
     QCOMPARE(m_host->GetValue(value), value);
     QCOMPARE(m_host->GetLocValueEx(QStringLiteral("String.Refresh")), QStringLiteral("Untranslated"));
+}
+
+void CBRUpdateTest::hostileAnswers_data()
+{
+    QTest::addColumn<BankServer::Response>("response");
+    QTest::addColumn<QString>("failure"); // a part of the run's message; empty: the run succeeds
+    QTest::addColumn<QStringList>("kept"); // the days of the rows kept
+
+    const QString limit = QStringLiteral("exceeded the limit of 8 MB");
+    const QString refused = QStringLiteral("record of 04.09.2018 was refused: ");
+    const QStringList first{QStringLiteral("2018-09-01")};
+    QTest::newRow("endless body") << BankServer::Response::stream(-1) << limit << QStringList();
+    QTest::newRow("50 MB body") << BankServer::Response::stream(50 * 1024 * 1024) << limit << QStringList();
+    QTest::newRow("gzip bomb") << BankServer::Response::compressed("gzip", 64 * 1024 * 1024) << limit << QStringList();
+    QTest::newRow("deflate bomb") << BankServer::Response::compressed("deflate", 64 * 1024 * 1024) << limit << QStringList();
+    QTest::newRow("corrupt gzip") << BankServer::Response::compressed("gzip", 1000, true)
+                                  << QStringLiteral("could not be decoded") << QStringList();
+    QTest::newRow("negative value") << secondRecord("67,7443", "-30,5") << refused + "Value \"-30,5\" is not above 0"
+                                    << first;
+    QTest::newRow("zero value") << secondRecord("67,7443", "0") << refused + "Value \"0\" is not above 0" << first;
+    QTest::newRow("value rounding to 0") << secondRecord("67,7443", "1E-999") << refused + "Value \"1E-999\" is not above 0"
+                                         << first;
+    QTest::newRow("value beyond the range") << secondRecord("67,7443", "922337203685477,5807")
+                                            << refused + "Value \"922337203685477,5807\" is not above 0 and below" << first;
+    QTest::newRow("nominal 1E14") << secondRecord("<Nominal>1</Nominal>", "<Nominal>1E14</Nominal>")
+                                  << refused + "Nominal \"1E14\" is not above 0 and below" << first;
+    QTest::newRow("rate of one unit rounding to 0") << secondRecord("<Nominal>1</Nominal>", "<Nominal>1000000000</Nominal>")
+                                                    << refused + "Value \"67,7443\" for a nominal of \"1000000000\" gives a rate of one unit that rounds to 0"
+                                                    << first;
+    QTest::newRow("another currency's Id") << secondRecord("R01235", "R01239")
+                                           << refused + "it is not of the currency asked for, R01235 (the record's Id: \"R01239\")"
+                                           << first;
+    QTest::newRow("day outside the range") << secondRecord("04.09.2018", "31.12.9999")
+                                           << "record of 31.12.9999 was refused: the day lies outside the days asked for"
+                                           << first;
+    QTest::newRow("day before the range") << secondRecord("04.09.2018", "01.01.1900")
+                                          << "record of 01.01.1900 was refused: the day lies outside" << first;
+    QTest::newRow("day given twice") << secondRecord("04.09.2018", "01.09.2018") << QString() << first;
+    QTest::newRow("value text of 5 MB") << secondRecord("67,7443", QByteArray(5 * 1024 * 1024, '7') + ".1")
+                                        << "record of 04.09.2018 does not convert: Value \"777" << first;
+    QTest::newRow("refusal of 4 MB") << BankServer::Response::ok("<ValCurs>" + QByteArray(4 * 1024 * 1024, 'x') + "</ValCurs>")
+                                     << QStringLiteral("The bank refused the request: xxx") << QStringList();
+    for (const char *target : {"file:///etc/passwd", "ftp://127.0.0.1/rates.xml", "data:text/xml,<ValCurs/>"})
+        QTest::addRow("redirect to %s", target) << BankServer::Response::redirect(target)
+                                                << QStringLiteral("redirects to \"%1\", which was refused").arg(QLatin1String(target))
+                                                << QStringList();
+}
+
+void CBRUpdateTest::hostileAnswers()
+{
+    QFETCH(BankServer::Response, response);
+    QFETCH(QString, failure);
+    QFETCH(QStringList, kept);
+    m_bank.serve(response);
+    const bool done = run(840);
+    QStringList days;
+    for (const QString &rate : rates())
+        days << rate.section(u'|', 0, 0);
+    QCOMPARE(days, kept);
+    QCOMPARE(m_progress.last(), qMakePair(0, 0));
+    if (failure.isEmpty()) {
+        QVERIFY2(done, qPrintable(m_error));
+        QCOMPARE(m_plug->LastStored(), int(kept.size()));
+        return;
+    }
+    QVERIFY(!done);
+    QVERIFY2(m_error.contains(failure), qPrintable(m_error.left(2000)));
+    // Quoted input is cut: the message stays readable whatever came.
+    QVERIFY2(m_error.size() < 1000, qPrintable(m_error.left(2000)));
+}
+
+void CBRUpdateTest::inputChecks_data()
+{
+    QTest::addColumn<QByteArray>("map");        // ToISOFromCBR.ini; empty: the shipped one
+    QTest::addColumn<QVariantHash>("settings"); // values of the settings key
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QString>("failure");       // a part of the message; empty: the run succeeds
+    QTest::addColumn<QString>("code");          // the bank code the server received
+
+    const QDate first(2018, 9, 1);
+    const QVariantHash none;
+    const QString dollar = QStringLiteral("R01235");
+    QTest::newRow("negative year") << QByteArray() << none << QDate(-2010, 1, 1)
+                                   << "The day -2010-01-01 is not a day of the years 1 to 9999" << QString();
+    QTest::newRow("days from year 1") << QByteArray() << none << QDate(1, 1, 1)
+                                      << "one run asks for at most 36525 (100 years)" << QString();
+    QTest::newRow("empty bank code") << QByteArray("[Currency]\n840=\n") << none << first
+                                     << "Данная валюта не подерживается" << QString();
+    const QString odd = QStringLiteral("R01235&date_req1=01/01/1900+x#y z");
+    QTest::newRow("code needing percent-encoding") << ("[Currency]\n840=" + odd.toUtf8() + '\n') << none << first << QString()
+                                                   << odd;
+    QTest::newRow("CR LF in the user agent")
+        << QByteArray() << QVariantHash{{"CBRUserAgent", QStringLiteral("curl\r\nX-Injected: yes")}} << first
+        << "The setting CBRUserAgent holds a control character (code 13 at position 5)" << QString();
+    const QVariantHash proxy{{"ProxyUse", 1}, {"ProxyHost", QStringLiteral("127.0.0.1")}, {"ProxyType", QStringLiteral("HTTP")}};
+    QVariantHash portHigh = proxy;
+    portHigh.insert("ProxyPort", 70000);
+    QTest::newRow("proxy port 70000") << QByteArray() << portHigh << first
+                                      << "The proxy port 70000 is out of range (1 to 65535)" << QString();
+    QVariantHash portZero = proxy;
+    portZero.insert("ProxyPort", 0);
+    QTest::newRow("proxy port 0") << QByteArray() << portZero << first << "The proxy port 0 is out of range" << QString();
+    QVariantHash noHost = proxy;
+    noHost.insert("ProxyPort", 3128);
+    noHost.insert("ProxyHost", QStringLiteral(" "));
+    QTest::newRow("empty proxy host") << QByteArray() << noHost << first << "The proxy host is empty" << QString();
+    QTest::newRow("address port 99999") << QByteArray() << QVariantHash{{"CBRAddress", QStringLiteral("http://127.0.0.1:99999")}}
+                                        << first << "The port 99999 of the bank's address \"http://127.0.0.1:99999\" is out of range"
+                                        << QString();
+    const QString map = QStringLiteral("[Currency]\r\n840=R01235\r\n");
+    QTest::newRow("UTF-16 map") << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(map.utf16()), map.size() * 2)
+                                << none << first << "ToISOFromCBR.ini\" is not in a supported encoding" << QString();
+    QTest::newRow("plain request") << QByteArray() << none << first << QString() << dollar;
+}
+
+void CBRUpdateTest::inputChecks()
+{
+    QFETCH(QByteArray, map);
+    QFETCH(QVariantHash, settings);
+    QFETCH(QDate, first);
+    QFETCH(QString, failure);
+    QFETCH(QString, code);
+    if (!map.isEmpty())
+        writeMap(map);
+    RegistryKey key = settingsKey();
+    for (auto value = settings.cbegin(); value != settings.cend(); ++value) {
+        if (value->typeId() == QMetaType::Int)
+            key.writeInteger(value.key(), value->toInt());
+        else
+            key.writeString(value.key(), value->toString());
+    }
+    if (settings.contains(QStringLiteral("ProxyUse")))
+        m_plug->SetConnectOptoins(*StoredConnectOptions());
+    const bool done = run(840, first, QDate(2018, 9, 10));
+    if (!failure.isEmpty()) {
+        QVERIFY(!done);
+        const QString said = m_error + m_front->told.join(u'\n');
+        QVERIFY2(said.contains(failure), qPrintable(said));
+        QVERIFY(m_bank.requests().isEmpty());
+        QCOMPARE(rates(), QStringList());
+        return;
+    }
+    QVERIFY2(done, qPrintable(m_error));
+    QCOMPARE(m_bank.requests().size(), 1);
+    const QHash<QString, QString> query = parameters(m_bank.requests().first().target);
+    QCOMPARE(query.size(), 3);
+    QCOMPARE(query.value(QStringLiteral("VAL_NM_RQ")), code);
+    QCOMPARE(query.value(QStringLiteral("date_req1")), QStringLiteral("01/09/2018"));
+    QCOMPARE(rates().size(), 2);
+}
+
+void CBRUpdateTest::longRunIsCommittedInSteps()
+{
+    m_bank.serve(BankServer::Response::ok(manyRecords(2500)));
+    // What the store holds while the run goes on, seen as another caller sees it.
+    QList<QPair<int, int>> seen; // (values handed over, rows stored) with no transaction open
+    const auto look = connect(m_host.get(), &TDefaultOutIntf::progressChanged, this, [&](int value, int count) {
+        if (count == 0 || (value + 1) % 500 != 0)
+            return;
+        Query open(dm().MyEmbCon, QStringLiteral("SELECT @@in_transaction AS t, (SELECT COUNT(*) FROM tblexchangerate "
+                                                 "WHERE ToCurrency=840) AS n"));
+        open.Open();
+        if (open.FieldByName(QStringLiteral("t")).AsInteger() != 0)
+            seen << qMakePair(value + 1, -1);
+        else
+            seen << qMakePair(value + 1, open.FieldByName(QStringLiteral("n")).AsInteger());
+        // The window's own edit made meanwhile is committed on its own.
+        if (value + 1 == 1500)
+            dm().ExchangeRateAdd(643, 392, Currency::fromUnits(6147), Currency::fromUnits(1000000), QDate(2018, 9, 3),
+                                 QStringLiteral("manual"));
+    });
+    QVERIFY2(run(840, QDate(2000, 1, 1), QDate(2010, 12, 31)), qPrintable(m_error));
+    disconnect(look);
+    // Every look found no transaction open, at most one step not yet stored, and steps
+    // stored before the run's end.
+    QCOMPARE(seen.size(), 5);
+    for (const auto &[handed, stored] : seen) {
+        QVERIFY2(stored >= 0 && stored <= handed && handed - stored <= TDefaultOutIntf::StepValues,
+                 qPrintable(QStringLiteral("%1 handed over, %2 stored").arg(handed).arg(stored)));
+    }
+    QVERIFY(seen.at(3).second >= 1000);
+    QCOMPARE(dm().GetExchangeRateByDate(QStringLiteral("RUB"), QStringLiteral("JPY"), QDate(2018, 9, 3).startOfDay()),
+             QStringLiteral("C:") + Currency::fromUnits(61).toFixed4Text());
+    QCOMPARE(m_plug->LastStored(), 2500);
+    QCOMPARE(rates().size(), 2501);
 }
 
 QTEST_GUILESS_MAIN(CBRUpdateTest)

@@ -11,6 +11,7 @@
 #include "EmbeddedConnection.h"
 #include "OneOffQuery.h"
 #include "ProgramFolder.h"
+#include "SqlScript.h"
 #include "Tdm.h"
 #include "TessaranError.h"
 
@@ -86,7 +87,10 @@ int main(int argc, char *argv[])
             connection.setBaseFolder(args.at(1));
             connection.setDataFolder(args.at(1) + QStringLiteral("/data"));
             connection.databaseNames();
-            connection.executeScript(args.at(3));
+            SqlScript script;
+            script.setConnection(&connection);
+            script.SQL() = QStringList{args.at(3)};
+            script.Execute();
             return 0;
         }
         Tdm dm;
