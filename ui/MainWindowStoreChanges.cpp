@@ -11,9 +11,14 @@ void TMainFrm::followStoreChange(const StoreChange &change)
         return;
     if (change.touches(StoreChange::Table::Countries)) {
         // The country list holds what was written through it, and the store rereads it
-        // after free SQL; the selectors are rebuilt from it.
+        // after free SQL; the selectors are rebuilt from it. Its current row stays where
+        // the writer left it (a country just added is the current one).
+        Query *countries = m_dm->myqryCountry;
+        const QString current = countries->RecNo() < 0 ? QString() : countries->FieldByName(QStringLiteral("ID")).AsString();
         ReloadCountryImageCombo();
         m_dm->mqryCountryEx->Reopen();
+        if (!current.isEmpty())
+            countries->Locate(QStringLiteral("ID"), current);
     }
     for (const KindInfo &info : kinds()) {
         Query *query = kindQuery(info.kind);
