@@ -150,6 +150,8 @@ void EmbeddedConnection::commitTransaction()
     const int level = m_transactionDepth - 1;
     execute(level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
     m_transactionDepth = level;
+    if (level == 0)
+        emit transactionEnded();
 }
 
 void EmbeddedConnection::rollbackTransaction()
@@ -159,6 +161,8 @@ void EmbeddedConnection::rollbackTransaction()
     --m_transactionDepth;
     execute(m_transactionDepth == 0 ? QStringLiteral("ROLLBACK")
                                     : QStringLiteral("ROLLBACK TO SAVEPOINT level%1").arg(m_transactionDepth));
+    if (m_transactionDepth == 0)
+        emit transactionEnded();
 }
 
 QString EmbeddedConnection::literal(const QVariant &value)

@@ -44,6 +44,9 @@ public:
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
+    // Whether a transaction of the program's own is open: its writes are not yet
+    // committed.
+    bool inTransaction() const { return m_transactionDepth > 0; }
 
     // Counts the statements run through runWrite(), the path of every write (also of a
     // script run on a connection of its own), once before and once after each: a cache
@@ -67,6 +70,10 @@ public:
     // Runs a statement that the server parses once for this connection; on the database
     // thread only.
     PreparedStatements::Result runPrepared(const QByteArray &text, const QVariantList &values);
+
+signals:
+    // The outermost transaction was committed or rolled back, on the thread that ended it.
+    void transactionEnded();
 
 private:
     void connect();

@@ -38,6 +38,7 @@ public:
     // Values are bound as literals quoted and escaped by the connection; an unset
     // parameter is NULL.
     void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const { return m_params.value(name.toLower()); }
     // A prepared query is parsed by the server once per connection and then only run,
     // its parameters sent as values: for the lookups clients repeat. Parameters are then
     // whole numbers, days, moments or texts.
@@ -98,6 +99,8 @@ signals:
     void rowChanged(int row);
     void currentRowChanged(int row);
     void displayLabelChanged(int column);
+    // A row change reached the table (Post of an insert or an edit, Delete).
+    void written();
 
 private:
     friend class Field;

@@ -135,6 +135,7 @@ void Query::Post()
     }
     const QVariant newKey = m_buffer[keyColumn()];
     const bool shownValuesChange = m_state == State::Insert || m_modified.count(true) > 0;
+    const bool writes = m_state == State::Insert || !changed.isEmpty();
     if (m_state == State::Insert) {
         RowWriter::insert(&connection, tableReference(), changed);
         // The new row already shows at its place; it now holds what the table stored.
@@ -147,6 +148,8 @@ void Query::Post()
     m_buffer.clear();
     if (shownValuesChange)
         emit rowChanged(m_current);
+    if (writes)
+        emit written();
 }
 
 void Query::Cancel()
@@ -185,4 +188,5 @@ void Query::Delete()
     m_eof = m_rows.empty();
     emit rowRemoved(removed);
     emit currentRowChanged(m_current);
+    emit written();
 }

@@ -61,6 +61,16 @@ Tdm::Tdm(QObject *parent)
     mqryVAT->setSQL(QStringLiteral(
         "SELECT id, mvalue, Description, RefCountry, DateEdit, Source FROM tessarandb.tblvat "
         "where RefCountry=:par1 ORDER BY mvalue ASC"));
+
+    qRegisterMetaType<StoreChange>();
+    connect(MyEmbCon, &EmbeddedConnection::transactionEnded, this, &Tdm::announcePending, Qt::DirectConnection);
+    announceWritesOf(myqryCountry, StoreChange::Table::Countries);
+    announceWritesOf(mqryCountryEx, StoreChange::Table::Countries);
+    announceWritesOf(mqryExchangeRate, StoreChange::Table::ExchangeRates);
+    announceWritesOf(mqryFederalFundsRate, StoreChange::Table::RefinancingRate);
+    announceWritesOf(mqryMinimumWage, StoreChange::Table::MinimumWage);
+    announceWritesOf(mqryInflationIndex, StoreChange::Table::InflationIndex);
+    announceWritesOf(mqryVAT, StoreChange::Table::VAT);
 }
 
 Tdm::~Tdm() = default;
@@ -126,13 +136,19 @@ void Tdm::ExecuteScript(const QString &sql)
 {
     store();
     MyScript1->SQL() = QStringList{sql};
+    // Statements before a failing one stay applied: whatever the outcome the country
+    // list is reread and anything may have changed.
+    const auto afterwards = [this] {
+        RefreshCountryList();
+        announce(StoreChange::anything());
+    };
     try {
         MyScript1->Execute();
     } catch (const TessaranError &) {
-        RefreshCountryList();
+        afterwards();
         throw;
     }
-    RefreshCountryList();
+    afterwards();
 }
 
 void Tdm::RefreshCountryList()

@@ -6,15 +6,20 @@
 #include "EmbeddedConnection.h"
 #include "Query.h"
 #include "SqlScript.h"
+#include "StoreChange.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
 // The data module: owns the embedded connection, the script runner, the shared
 // queries the grids show and every read and write of the reference data.
 // Operations throw TessaranError with the database layer's message on failure.
+//
+// Every committed write is announced by changed(): the views reload what it touches
+// instead of guessing who wrote. Writes inside a transaction are announced once it ends.
 class Tdm : public QObject
 {
     Q_OBJECT
@@ -122,7 +127,18 @@ public:
     // The open connection; throws the failure that kept the store from opening.
     EmbeddedConnection *store();
 
+signals:
+    // A write was committed. Emitted on the thread that wrote or ended the transaction;
+    // listeners on other threads receive it queued.
+    void changed(const StoreChange &change);
+
 private:
+    // Announces a write now, or when the transaction it belongs to ends.
+    void announce(const StoreChange &change);
+    void announcePending();
+    void announceWritesOf(Query *query, StoreChange::Table table);
+    QString currentCountryId() const;
+
     QString currencyCode(const QString &nameOrCode);
     void RefreshCountryList();
 
@@ -131,4 +147,6 @@ private:
     QString m_openNotice;
     CurrencyCodeCache m_currencyCodes;
     RateHistoryCache m_rateHistories;
+    QMutex m_pendingLock;
+    QList<StoreChange> m_pending;
 };

@@ -53,6 +53,7 @@ void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberU
     RowWriter::insert(store(), QStringLiteral("tblexchangerate"),
                       RowWriter::Values{{QStringLiteral("id"), NewRecordID()}}
                           + exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
+    announce(StoreChange::rates(FromCurrency, ToCurrency));
 }
 
 void Tdm::ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
@@ -61,6 +62,8 @@ void Tdm::ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, 
     store();
     RowWriter::update(store(), QStringLiteral("tblexchangerate"), QStringLiteral("id"), ID,
                       exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
+    // The row may have belonged to another pair before.
+    announce(StoreChange::rates(0, 0));
 }
 
 void Tdm::ExchangeRatesStore(const QList<ExchangeRateValue> &rates, const QString &Source)

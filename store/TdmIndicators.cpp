@@ -85,12 +85,14 @@ void Tdm::FederalFundsRateAdd(Currency mvalue, const QDate &DayDate, const QStri
 {
     store();
     RowWriter::insert(store(), FederalFundsTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
+    announce(StoreChange::dated(StoreChange::Table::RefinancingRate, currentCountryId()));
 }
 
 void Tdm::FederalFundsRateEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
 {
     store();
     updateRecord(store(), FederalFundsTable, ID, datedValue(mvalue, DayDate, Source));
+    announce(StoreChange::dated(StoreChange::Table::RefinancingRate, QString()));
 }
 
 QString Tdm::FederalFundsAvailable(const QDate &DayDate, const QString &countryID)
@@ -111,12 +113,14 @@ void Tdm::InflationIndexAdd(Currency mvalue, const QDate &DayDate, const QString
 {
     store();
     RowWriter::insert(store(), InflationTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
+    announce(StoreChange::dated(StoreChange::Table::InflationIndex, currentCountryId()));
 }
 
 void Tdm::InflationIndexEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
 {
     store();
     updateRecord(store(), InflationTable, ID, datedValue(mvalue, DayDate, Source));
+    announce(StoreChange::dated(StoreChange::Table::InflationIndex, QString()));
 }
 
 QString Tdm::InflationIndexAvailable(const QDate &DayDate, const QString &countryID)
@@ -149,6 +153,7 @@ void Tdm::MinimumWageAdd(const QDate &DayDate, Currency mValue, Currency mValueI
     store();
     RowWriter::insert(store(), MinimumWageTable,
                       withNewIdentity(myqryCountry, wageValues(DayDate, mValue, mValueInDay, Source)));
+    announce(StoreChange::dated(StoreChange::Table::MinimumWage, currentCountryId()));
 }
 
 void Tdm::MinimumWageEdit(const QString &id, const QDate &DayDate, Currency mValue, Currency mValueInDay,
@@ -156,6 +161,7 @@ void Tdm::MinimumWageEdit(const QString &id, const QDate &DayDate, Currency mVal
 {
     store();
     updateRecord(store(), MinimumWageTable, id, wageValues(DayDate, mValue, mValueInDay, Source));
+    announce(StoreChange::dated(StoreChange::Table::MinimumWage, QString()));
 }
 
 QString Tdm::MinimumWageAvailable(const QDate &DayDate, const QString &countryID)
@@ -187,12 +193,14 @@ void Tdm::VATAdd(Currency mvalue, const QString &Description, const QString &Sou
 {
     store();
     RowWriter::insert(store(), VatTable, withNewIdentity(myqryCountry, vatValues(mvalue, Description, Source)));
+    announce(StoreChange::dated(StoreChange::Table::VAT, currentCountryId()));
 }
 
 void Tdm::VATEdit(const QString &ID, Currency mvalue, const QString &Description, const QString &Source)
 {
     store();
     updateRecord(store(), VatTable, ID, vatValues(mvalue, Description, Source));
+    announce(StoreChange::dated(StoreChange::Table::VAT, QString()));
 }
 
 QString Tdm::VATAvailable(Currency mvalue, const QString &countryID)

@@ -60,6 +60,7 @@ void TMainFrm::setDataModule(Tdm *module)
     addCaptionPass([this] { m_dialogs->Localize(*QZDLocalizer1); });
     createUpdate();
     bindGrids();
+    connect(module, &Tdm::changed, this, [this](const StoreChange &change) { guarded([&] { followStoreChange(change); }); });
 }
 
 void TMainFrm::guarded(const std::function<void()> &handler)

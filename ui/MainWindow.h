@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Currency.h"
+#include "StoreChange.h"
 #include "TessaranSettings.h"
 
 #include <QColor>
@@ -222,6 +223,7 @@ private:
     struct KindInfo
     {
         Kind kind;
+        StoreChange::Table table;   // what the store calls the kind's records
         QRadioButton *radio;
         QWidget *level;
         QTableView *view;
@@ -271,6 +273,9 @@ private:
     void showUpdateBusy();
     void showUpdateProgress(int value, int count);
 
+    // Reloads the lists a committed write of anybody's touched, keeping their focused
+    // records where they still exist.
+    void followStoreChange(const StoreChange &change);
     void watchForeignReopen(Query *query);
     void realignLists();
 

@@ -72,12 +72,16 @@ void TMainFrm::createGrids()
     cxGrid1DBTableView1->installEventFilter(this);
 
     m_kinds = {
-        {ExchangeRates, cxRadioButton1, cxGrid1Level2, cxGrid1DBTableView2, &TMainFrm::ExchangeRateRecordChange},
-        {RefinancingRate, cxRadioButton3, cxGrid1Level4, cxGrid1DBTableView4, &TMainFrm::FederalFundsRateRecordChange},
-        {MinimumWage, cxRadioButton2, cxGrid1Level3, cxGrid1DBTableView3, &TMainFrm::MinimumWageRecordChange},
-        {InflationIndex, cxRadioButton4, cxGrid1Level5, cxGrid1DBTableView5, &TMainFrm::InflationIndexRecordChange},
-        {VAT, cxRadioButton5, cxGrid1Level6, cxGrid1DBTableView6, &TMainFrm::VATIndexRecordChange},
-        {Countries, cxRadioButton6, cxGrid1Level1, cxGrid1DBTableView1, nullptr},
+        {ExchangeRates, StoreChange::Table::ExchangeRates, cxRadioButton1, cxGrid1Level2, cxGrid1DBTableView2,
+         &TMainFrm::ExchangeRateRecordChange},
+        {RefinancingRate, StoreChange::Table::RefinancingRate, cxRadioButton3, cxGrid1Level4, cxGrid1DBTableView4,
+         &TMainFrm::FederalFundsRateRecordChange},
+        {MinimumWage, StoreChange::Table::MinimumWage, cxRadioButton2, cxGrid1Level3, cxGrid1DBTableView3,
+         &TMainFrm::MinimumWageRecordChange},
+        {InflationIndex, StoreChange::Table::InflationIndex, cxRadioButton4, cxGrid1Level5, cxGrid1DBTableView5,
+         &TMainFrm::InflationIndexRecordChange},
+        {VAT, StoreChange::Table::VAT, cxRadioButton5, cxGrid1Level6, cxGrid1DBTableView6, &TMainFrm::VATIndexRecordChange},
+        {Countries, StoreChange::Table::Countries, cxRadioButton6, cxGrid1Level1, cxGrid1DBTableView1, nullptr},
     };
 
     const QList<std::pair<QTableView *, std::pair<QMenu *, QAction *>>> commands = {

@@ -67,6 +67,11 @@ private slots:
     void developerKey();
     void developerModeOffAsksNothing();
     void foreignReopenIsRealigned();
+    void writesFromAnywhereShowAtOnce_data();
+    void writesFromAnywhereShowAtOnce();
+    void aCountryAddedByFreeSqlIsListed();
+    void writesElsewhereLeaveTheGridAlone_data();
+    void writesElsewhereLeaveTheGridAlone();
     void datedWritesUseTheSelectorsCountry();
     void closingInAutomationModeHides();
     void closingSavesTheSettings();
@@ -599,6 +604,88 @@ void MainWindowTest::foreignReopenIsRealigned()
     QTRY_COMPARE(dm.mqryVAT->FieldByName("RefCountry").AsString(), m_ids["Russia"]);
     QCOMPARE(dm.myqryCountry->FieldByName("ID").AsString(), m_ids["Russia"]);
     QCOMPARE(child<QLabel>("cxLabel6")->text(), text("String.Last_record") + " 18");
+}
+
+void MainWindowTest::writesFromAnywhereShowAtOnce_data()
+{
+    QTest::addColumn<int>("writer");
+    QTest::newRow("a step of an update from the bank") << 0;
+    QTest::newRow("an automation client's free SQL") << 1;
+    QTest::newRow("a single rate of the store") << 2;
+}
+
+void MainWindowTest::writesFromAnywhereShowAtOnce()
+{
+    QFETCH(int, writer);
+    Tdm &dm = m_store->dm();
+    QTableView *rates = child<QTableView>("cxGrid1DBTableView2");
+    focusRow(rates, 1);
+    const QString focusedId = dm.mqryExchangeRate->FieldByName("id").AsString();
+    const QDate june1(2010, 6, 1);
+    switch (writer) {
+    case 0:
+        dm.ExchangeRatesStore({{643, 840, Currency::fromDouble(32), Currency::fromDouble(1), june1}}, "internet");
+        break;
+    case 1:
+        dm.ExecuteScript("INSERT INTO tblexchangerate (id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, "
+                         "DayDate, Source) VALUES ('{F1}', 643, 840, 32, 1, '2010-06-01', 'sql')");
+        break;
+    case 2:
+        dm.ExchangeRateAdd(643, 840, Currency::fromDouble(32), Currency::fromDouble(1), june1, "manual");
+        break;
+    }
+    // Without any action of the user: the grid and the panel show the new last day.
+    QTRY_COMPARE(rates->model()->rowCount(), 4);
+    QCOMPARE(child<QLabel>("cxLabel6")->text(), text("String.Last_record") + " 01.06.2010");
+    QCOMPARE(child<QLabel>("cxLabel7")->text(), text("String.Total") + " 4");
+    // The focused record stays focused.
+    QCOMPARE(dm.mqryExchangeRate->FieldByName("id").AsString(), focusedId);
+    QCOMPARE(rates->currentIndex().row(), 1);
+
+    dm.ExecuteScript("DELETE FROM tblexchangerate WHERE DayDate='2010-06-01'");
+    QCOMPARE(rates->model()->rowCount(), 3);
+}
+
+void MainWindowTest::aCountryAddedByFreeSqlIsListed()
+{
+    auto *selector = child<QComboBox>("cxImageComboBox1");
+    const int before = selector->count();
+    m_store->dm().ExecuteScript("INSERT INTO tblcurrency (ID, CountryName_International, CountryName_National) "
+                                "VALUES ('{ATLANTIS}', 'Atlantis', 'Atlantis')");
+    QCOMPARE(selector->count(), before + 1);
+    QVERIFY(selector->findData("{ATLANTIS}") >= 0);
+    QCOMPARE(m_window->selectedCountryId(), m_ids["Russia"]);
+    m_store->dm().ExecuteScript("DELETE FROM tblcurrency WHERE ID='{ATLANTIS}'");
+    QCOMPARE(selector->count(), before);
+}
+
+void MainWindowTest::writesElsewhereLeaveTheGridAlone_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("writer");
+    QTest::newRow("a rate of another pair") << "cxGrid1DBTableView2" << 0;
+    QTest::newRow("the VAT of another country") << "cxGrid1DBTableView6" << 1;
+}
+
+void MainWindowTest::writesElsewhereLeaveTheGridAlone()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, writer);
+    Tdm &dm = m_store->dm();
+    QSignalSpy resets(child<QTableView>(qPrintable(grid))->model(), &QAbstractItemModel::modelReset);
+    if (writer == 0) {
+        dm.ExchangeRateAdd(643, 392, Currency::fromDouble(0.3), Currency::fromDouble(1), QDate(2010, 6, 2), "manual");
+    } else {
+        m_store->locateCountry("Germany");
+        dm.VATAdd(Currency::fromDouble(5), "Super reduced", "manual");
+        m_window->alignStoreCountry();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(resets.count(), 0);
+    // The clean-up is free SQL: anything may have changed, every list is read again.
+    dm.ExecuteScript("DELETE FROM tblexchangerate WHERE DayDate='2010-06-02'; "
+                     "DELETE FROM tblvat WHERE Description='Super reduced'");
+    QVERIFY(resets.count() > 0);
 }
 
 void MainWindowTest::datedWritesUseTheSelectorsCountry()

@@ -74,7 +74,8 @@ class UpdateCommandTest : public QObject
     QString updateUsd() { return update(QDate(2001, 3, 2), QDate(2001, 3, 14)); }
 
     // A rate written behind the window's back: the grid shows it only after a reload.
-    void storeUnseenRate()
+    // A rate of another writer: the store announces it and the grid shows it at once.
+    void storeAnotherWritersRate()
     {
         dm().ExchangeRateAdd(643, 840, Currency::fromDouble(30), Currency::fromDouble(1), QDate(2010, 5, 28),
                              QStringLiteral("manual"));
@@ -131,17 +132,19 @@ private slots:
 
     void cancelledDialogStoresNothingAndDoesNotReload()
     {
-        storeUnseenRate();
+        storeAnotherWritersRate();
+        QCOMPARE(gridRows(), 1);
+        QSignalSpy resets(window().cxGrid1DBTableView2->model(), &QAbstractItemModel::modelReset);
         QCOMPARE(update(QDate(2001, 3, 2), QDate(2001, 3, 14), false), QString());
         QVERIFY(dialogOpened);
         QVERIFY(bank.requests().isEmpty());
         QCOMPARE(stored().size(), 1);
-        QCOMPARE(gridRows(), 0);
+        QCOMPARE(resets.count(), 0);
     }
 
     void runWithoutRecordsStillReloads()
     {
-        storeUnseenRate();
+        storeAnotherWritersRate();
         bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_7_empty.xml"))));
         QCOMPARE(update(QDate(2018, 9, 2), QDate(2018, 9, 3)), QString());
         QCOMPARE(bank.requests().size(), 1);
