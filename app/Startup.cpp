@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDialog>
 
 #include <memory>
 
@@ -48,6 +49,21 @@ void reportError(const QString &text, TMainFrm *window)
         MessageBox::critical(window, window->windowTitle(), text);
 }
 
+// Ends every running event loop: the main one and those of the message boxes and
+// dialogs open meanwhile, at start-up as later; those dialogs are closed. Loops begun
+// afterwards return at once, and serve() then no longer enters the main loop.
+void endEveryLoop()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *widget : windows) {
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+    }
+    QCoreApplication::exit(0);
+}
+
 // Runs the program: the main window (when there is a display) and the automation
 // server. A normal start ends when the user closes the window; an automation start
 // when the last client has left and the window is off screen; both when the bus goes.
@@ -58,9 +74,10 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
         ReportOnConsole(QStringLiteral("cannot reach the session bus: %1").arg(bus.lastError().message()));
         return 1;
     }
-    // A termination signal ends the loop; the store then shuts down as at any end.
+    // A termination signal ends the loops, a modal one too; the store then shuts down as
+    // at any end. Each step of the start that may take long is followed by a look.
     TerminationSignals terminations;
-    QObject::connect(&terminations, &TerminationSignals::received, &application, &QCoreApplication::quit);
+    QObject::connect(&terminations, &TerminationSignals::received, &application, endEveryLoop);
     const bool automation = mode == StartMode::Automation;
     // The window comes first, before the data module: its creation touches no query.
     std::unique_ptr<TMainFrm> window;
@@ -81,6 +98,8 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
             window.reset();
         }
     }
+    if (terminations.isReceived())
+        return 0;
     Tdm dm;
     TTessaranAutomation server(dm);
     std::unique_ptr<WindowAutomation> windowAutomation;
@@ -114,8 +133,11 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     try {
         dm.DataModuleCreate();
     } catch (const TessaranError &error) {
-        reportError(error.message(), window.get());
+        // A store whose making a termination signal cut short: said on stderr only.
+        reportError(error.message(), terminations.isReceived() ? nullptr : window.get());
     }
+    if (terminations.isReceived())
+        return 0;
     if (!dm.openNotice().isEmpty())
         ReportOnConsole(dm.openNotice());
     // Only now: a lookup read before the store was open waited on the main thread.
@@ -143,7 +165,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     }
     if (automation)
         tracker.start();
-    const int code = application.exec();
+    const int code = terminations.isReceived() ? 0 : application.exec();
     FreeSkinSupport();
     return code;
 }

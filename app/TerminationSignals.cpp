@@ -1,5 +1,7 @@
 #include "TerminationSignals.h"
 
+#include "TerminationRequest.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -15,6 +17,7 @@ constexpr int Handled[] = {SIGTERM, SIGINT, SIGHUP};
 void onSignal(int number)
 {
     const int saved = errno;
+    TerminationRequest::mark();
     const char byte = char(number);
     if (write(signalPipe[1], &byte, 1) < 0) {
         // The pipe is full: a termination is pending already.
@@ -29,6 +32,7 @@ TerminationSignals::TerminationSignals(QObject *parent)
 {
     if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         qFatal("Cannot create the pipe for termination signals");
+    TerminationRequest::clear();
     m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
     struct sigaction action{};
@@ -46,6 +50,11 @@ TerminationSignals::~TerminationSignals()
     close(signalPipe[0]);
     close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
+}
+
+bool TerminationSignals::isReceived() const
+{
+    return TerminationRequest::isMarked();
 }
 
 void TerminationSignals::readSignal()
