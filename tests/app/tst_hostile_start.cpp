@@ -136,7 +136,8 @@ void HostileStartTest::terminationInAStartUpMessageBox()
     QVERIFY2(session.start(), qPrintable(session.errorString()));
     writeFile(registryFile(session),
               R"({"format": "Tessaran registry 1", "keys": [{"path": "Software\\Vorkanth\\QZDTessaran\\3.0", "values": [)"
-              R"({"name": "Currency", "type": "REG_SZ", "data": "dollar"}]}]})");
+              R"({"name": "Country", "type": "REG_SZ", "data": "Russia"}, {"name": "ActData", "type": "REG_DWORD", "data": 1}, )"
+              R"({"name": "Currency", "type": "REG_SZ", "data": "dollar"}, {"name": "Lang", "type": "REG_SZ", "data": "Russian"}]}]})");
     {
         Program started(program.executable(), session, {});
         QTRY_VERIFY2_WITH_TIMEOUT(started.errors().contains("Invalid data type for 'Currency'"),
@@ -149,7 +150,7 @@ void HostileStartTest::terminationInAStartUpMessageBox()
     // Shut down cleanly: the next start finds nothing to recover.
     const QString log = program.dataFolder() + QStringLiteral("/server.log");
     const qint64 logged = QFileInfo(log).size();
-    Program again(program.executable(), session, {QStringLiteral("-Automation")});
+    // The bus starts the program again for this client.
     QDBusConnection client = session.connectClient();
     const QDBusMessage reply = PrivateSessionBus::call(client, QStringLiteral("GetCurrencyListByField"), {"LetterCode"});
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
@@ -159,8 +160,6 @@ void HostileStartTest::terminationInAStartUpMessageBox()
     const QByteArray notes = file.readAll();
     QVERIFY2(!notes.contains("crash recovery") && !notes.contains("was not shut down normally"), notes.constData());
     session.disconnectClient(client);
-    again.signal(SIGTERM);
-    QVERIFY(again.finished());
 }
 
 // The running instance is stopped (SIGSTOP) and never answers: the second start gives
