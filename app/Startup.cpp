@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusError>
-#include <QDialog>
 
 #include <memory>
 
@@ -49,21 +48,6 @@ void reportError(const QString &text, TMainFrm *window)
         MessageBox::critical(window, window->windowTitle(), text);
 }
 
-// Ends every running event loop: the main one and those of the message boxes and
-// dialogs open meanwhile, at start-up as later; those dialogs are closed. Loops begun
-// afterwards return at once, and serve() then no longer enters the main loop.
-void endEveryLoop()
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *widget : windows) {
-            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
-                dialog->reject();
-        }
-    }
-    QCoreApplication::exit(0);
-}
-
 // Runs the program: the main window (when there is a display) and the automation
 // server. A normal start ends when the user closes the window; an automation start
 // when the last client has left and the window is off screen; both when the bus goes.
@@ -77,7 +61,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     // A termination signal ends the loops, a modal one too; the store then shuts down as
     // at any end. Each step of the start that may take long is followed by a look.
     TerminationSignals terminations;
-    QObject::connect(&terminations, &TerminationSignals::received, &application, endEveryLoop);
+    QObject::connect(&terminations, &TerminationSignals::received, &terminations, &TerminationSignals::endEveryLoop);
     const bool automation = mode == StartMode::Automation;
     // The window comes first, before the data module: its creation touches no query.
     std::unique_ptr<TMainFrm> window;
@@ -98,7 +82,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
             window.reset();
         }
     }
-    if (terminations.isReceived())
+    if (terminations.hasEnded())
         return 0;
     Tdm dm;
     TTessaranAutomation server(dm);
@@ -111,7 +95,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     ClientTracker tracker(bus, ClientTracker::configuredGracePeriod());
     QObject::connect(&object, &AutomationBusObject::clientCalled, &tracker, &ClientTracker::clientCalled);
     if (automation) {
-        QObject::connect(&tracker, &ClientTracker::released, &application, &QCoreApplication::quit);
+        QObject::connect(&tracker, &ClientTracker::released, &terminations, &TerminationSignals::endEveryLoop);
         if (window)
             QObject::connect(window.get(), &TMainFrm::shownChanged, &tracker, &ClientTracker::setHeld);
     } else {
@@ -119,7 +103,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     }
     // Without its bus connection nobody can reach the server or release it.
     bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
-                QStringLiteral("Disconnected"), &application, SLOT(quit()));
+                QStringLiteral("Disconnected"), &terminations, SLOT(endEveryLoop()));
     if (!bus.registerVirtualObject(InterfaceTable::ObjectPath, &object)) {
         ReportOnConsole(QStringLiteral("cannot publish %1 on the session bus").arg(InterfaceTable::ObjectPath));
         return 1;
@@ -134,9 +118,9 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
         dm.DataModuleCreate();
     } catch (const TessaranError &error) {
         // A store whose making a termination signal cut short: said on stderr only.
-        reportError(error.message(), terminations.isReceived() ? nullptr : window.get());
+        reportError(error.message(), terminations.hasEnded() ? nullptr : window.get());
     }
-    if (terminations.isReceived())
+    if (terminations.hasEnded())
         return 0;
     if (!dm.openNotice().isEmpty())
         ReportOnConsole(dm.openNotice());
@@ -165,7 +149,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     }
     if (automation)
         tracker.start();
-    const int code = terminations.isReceived() ? 0 : application.exec();
+    const int code = terminations.hasEnded() ? 0 : application.exec();
     FreeSkinSupport();
     return code;
 }

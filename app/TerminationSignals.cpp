@@ -2,6 +2,8 @@
 
 #include "TerminationRequest.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -52,9 +54,22 @@ TerminationSignals::~TerminationSignals()
     signalPipe[0] = signalPipe[1] = -1;
 }
 
-bool TerminationSignals::isReceived() const
+bool TerminationSignals::hasEnded() const
 {
-    return TerminationRequest::isMarked();
+    return m_ended || TerminationRequest::isMarked();
+}
+
+void TerminationSignals::endEveryLoop()
+{
+    m_ended = true;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *widget : windows) {
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+    }
+    QCoreApplication::exit(0);
 }
 
 void TerminationSignals::readSignal()

@@ -68,7 +68,7 @@ RegistryData read(const QString &file)
 {
     // Opened without waiting: a FIFO or a device in its place would block the start.
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
         return {};
     const auto unreadable = [&](const QString &reason) {
         return TessaranError(QStringLiteral("cannot read the registry file '%1' (%2)")
