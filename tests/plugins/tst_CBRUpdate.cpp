@@ -763,7 +763,7 @@ void CBRUpdateTest::inputChecks_data()
                                       << "one run asks for at most 36525 (100 years)" << QString();
     QTest::newRow("empty bank code") << QByteArray("[Currency]\n840=\n") << none << first
                                      << "Данная валюта не подерживается" << QString();
-    const QString odd = QStringLiteral("R01235&date_req1=01/01/1900+x#y z");
+    const QString odd = QStringLiteral("R01235&date_req1=01/01/1900+x#y z%20%");
     QTest::newRow("code needing percent-encoding") << ("[Currency]\n840=" + odd.toUtf8() + '\n') << none << first << QString()
                                                    << odd;
     QTest::newRow("CR LF in the user agent")
