@@ -268,7 +268,7 @@ void BankAnswerTest::recordsThatDoNotConvert()
     QFETCH(QString, nominal);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    const QString message = failureOf([&] { BankAnswer::convert({date, nominal, value}); });
+    const QString message = failureOf([&] { BankAnswer::convert({date, nominal, value, QString()}); });
     QVERIFY2(message.contains(expected), qPrintable(message));
 }
 
