@@ -195,8 +195,7 @@ void AppLifetimeTest::secondStartHandsOver()
 
 void AppLifetimeTest::normalStartShowsTheWindow()
 {
-    // No grace period: were a normal start released by its clients, it would end as soon
-    // as the last one has left.
+    // No grace period, so that a start its clients could release would quit as the last one leaves.
     PrivateSessionBus session(*m_program, 0);
     QVERIFY2(session.start(), qPrintable(session.errorString()));
     QProcess program;
@@ -210,8 +209,9 @@ void AppLifetimeTest::normalStartShowsTheWindow()
     QVERIFY(propertyValue(client, "Visible"));
     const QDBusMessage reply = PrivateSessionBus::call(client, "GetCurrencyListByField", {"LetterCode"});
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
-    // The user ends a normal start, not its clients: once the bus has seen the client
-    // leave, the program still answers the next one, call after call.
+    // The user ends a normal start, not its clients: after the bus has seen the client
+    // leave, the same program answers the next one, call after call. (A next call may
+    // still come before such a quit; tst_client_tracker is where waits are proved.)
     const QString name = client.baseService();
     session.disconnectClient(client);
     QDBusConnection next = session.connectClient();
