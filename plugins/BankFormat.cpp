@@ -14,10 +14,23 @@ std::optional<QDate> day(const QString &text)
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-std::optional<Currency> number(const QString &text)
+std::optional<QDate> isoDay(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d+)(?:,(\\d+))?(?:[eE]([+-]?\\d{1,3}))?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
+    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+std::optional<Currency> number(const QString &text, QChar decimalPoint)
+{
+    static const QString shape = QStringLiteral("^([+-]?)(\\d+)(?:%1(\\d+))?(?:[eE]([+-]?\\d{1,3}))?$");
+    static const QRegularExpression commaPattern(shape.arg(QStringLiteral(",")));
+    static const QRegularExpression pointPattern(shape.arg(QStringLiteral("\\.")));
+    if (decimalPoint != u',' && decimalPoint != u'.')
+        return std::nullopt;
+    const QRegularExpressionMatch match = (decimalPoint == u',' ? commaPattern : pointPattern).match(text);
     if (!match.hasMatch())
         return std::nullopt;
     // The digits with the decimal point moved by the exponent, written out in full so
