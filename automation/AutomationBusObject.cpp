@@ -72,7 +72,7 @@ AutomationBusObject::Call AutomationBusObject::classify(const QDBusMessage &mess
     if (interfaceName == InterfaceTable::InterfaceName)
         return Call::Member;
     // A call without an interface name is matched by the member name alone.
-    if (interfaceName.isEmpty() && message.member() == InterfaceTable::UpdateExchangeRatesName)
+    if (interfaceName.isEmpty() && InterfaceTable::findUpdateMethod(message.member()))
         return Call::Update;
     if (interfaceName.isEmpty() && InterfaceTable::findMember(message.member()))
         return Call::Member;
@@ -203,14 +203,15 @@ QDBusMessage AutomationBusObject::setProperty(const QDBusMessage &call)
 
 QDBusMessage AutomationBusObject::updateAnswer(const QDBusMessage &call, const QDBusConnection &connection)
 {
-    if (call.member() != InterfaceTable::UpdateExchangeRatesName)
+    const InterfaceTable::UpdateMethod *method = InterfaceTable::findUpdateMethod(call.member());
+    if (!method)
         return call.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("%1 has no member %2")
                                                                     .arg(InterfaceTable::UpdatesInterfaceName, call.member()));
-    const QString signature = InterfaceTable::signature(InterfaceTable::updateInputs());
+    const QString signature = method->signature();
     if (call.signature() != signature)
         return call.createErrorReply(QDBusError::InvalidArgs,
                                      QStringLiteral("%1 takes the arguments (%2), not (%3)")
-                                         .arg(InterfaceTable::UpdateExchangeRatesName, signature, call.signature()));
+                                         .arg(method->name, signature, call.signature()));
     noteClient(call.service());
     const QVariantList args = call.arguments();
     // The run waits for the bank in a local event loop, so the server answers other
@@ -222,8 +223,7 @@ QDBusMessage AutomationBusObject::updateAnswer(const QDBusMessage &call, const Q
         QDBusConnection(connection).send(signal);
     };
     return guardedReply(call, [&] {
-        const unsigned stored = m_server.UpdateExchangeRates(args.at(0).toString(), args.at(1).toString(),
-                                                             args.at(2).toString(), progress);
+        const unsigned stored = method->invoke(m_server, args, progress);
         return call.createReply(QVariant::fromValue(stored));
     });
 }

@@ -64,6 +64,8 @@ private slots:
     void failuresEndWithExitCode1();
     void serverAnswersOthersWhileItWaitsForTheBank();
     void introspectionShowsTheUpdatesInterface();
+    void otherSources_data();
+    void otherSources();
 };
 
 void UpdateRatesTest::initTestCase()
@@ -72,12 +74,16 @@ void UpdateRatesTest::initTestCase()
     m_bank.setHandler([](const BankServer::Request &request) {
         if (request.target.endsWith("VAL_NM_RQ=R01235"))
             return BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_3.xml")));
+        // The European Central Bank's dollar, on the same stand-in.
+        if (request.target.startsWith("/service/data/EXR/D.USD.EUR.SP00.A?"))
+            return BankServer::Response::ok(BankServer::sample(QStringLiteral("ecb_usd_2010-03-01_2010-03-10.csv")));
         return BankServer::Response::ok("<?xml version=\"1.0\" encoding=\"utf-8\" ?><ValCurs>Error in parameters</ValCurs>");
     });
     m_program = std::make_unique<ProgramCopy>();
     QVERIFY2(m_program->isValid(), "TESSARAN_PROGRAM_DIR must name the built program folder");
     m_session = std::make_unique<PrivateSessionBus>(*m_program, 60000);
     m_session->setVariable(QStringLiteral("TESSARAN_CBR_ADDRESS"), m_bank.address());
+    m_session->setVariable(QStringLiteral("TESSARAN_ECB_ADDRESS"), m_bank.address());
     QVERIFY2(m_session->start(), qPrintable(m_session->errorString()));
     m_client = m_session->connectClient();
 }
@@ -176,6 +182,53 @@ void UpdateRatesTest::introspectionShowsTheUpdatesInterface()
     QVERIFY2(xml.contains(QStringLiteral("<interface name=\"Tessaran.Updates\">")), qPrintable(xml));
     QVERIFY(xml.contains(QStringLiteral("<method name=\"UpdateExchangeRates\">")));
     QVERIFY(xml.contains(QStringLiteral("<signal name=\"Progress\">")));
+}
+
+void UpdateRatesTest::otherSources_data()
+{
+    QTest::addColumn<bool>("overTheBus"); // UpdateExchangeRatesFrom, or the command line
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("stores");
+    QTest::addColumn<QString>("said"); // the output or the answer when it stores, else a part of the error
+
+    QTest::newRow("-Source ECB") << false << QStringList{"USD", "2010-03-01", "2010-03-10", "-Source", "ECB"} << true
+                                 << "Stored 8 rates of USD, 01.03.2010 to 10.03.2010\n";
+    QTest::newRow("UpdateExchangeRatesFrom") << true << QStringList{"ecb", "USD", "2010-03-01", "2010-03-10"} << true
+                                             << "8";
+    QTest::newRow("unknown source") << false << QStringList{"-Source", "BOE", "USD", "2010-03-01", "2010-03-10"}
+                                    << false << "No source of rates is named \"BOE\"; the sources are CBR and ECB";
+}
+
+void UpdateRatesTest::otherSources()
+{
+    QFETCH(bool, overTheBus);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, stores);
+    QFETCH(QString, said);
+    QString outcome;
+    if (overTheBus) {
+        QDBusMessage request = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                                                              InterfaceTable::UpdatesInterfaceName,
+                                                              InterfaceTable::UpdateExchangeRatesFromName);
+        for (const QString &argument : arguments)
+            request << argument;
+        const QDBusMessage reply = m_client.call(request, QDBus::Block, 120000);
+        outcome = reply.type() == QDBusMessage::ReplyMessage ? QString::number(reply.arguments().value(0).toUInt())
+                                                             : reply.errorMessage();
+    } else {
+        const Outcome run = updateRates(arguments);
+        QCOMPARE(run.exitCode, stores ? 0 : 1);
+        outcome = stores ? run.out : run.err;
+    }
+    if (!stores) {
+        QVERIFY2(outcome.contains(said), qPrintable(outcome));
+        return;
+    }
+    QCOMPARE(outcome, said);
+    // Euros per dollar (1 / 1.3525 on the first day): the pair a euro-area country's list shows.
+    QCOMPARE(call(QStringLiteral("GetExchangeRateList"), {QStringLiteral("EUR"), QStringLiteral("USD")}),
+             QStringLiteral(";01.03.2010=0,7394;02.03.2010=0,7381;03.03.2010=0,7331;04.03.2010=0,7316;"
+                            "05.03.2010=0,7363;08.03.2010=0,732;09.03.2010=0,7376;10.03.2010=0,7348"));
 }
 
 QTEST_GUILESS_MAIN(UpdateRatesTest)
