@@ -32,15 +32,16 @@ void TMainFrm::createUpdate()
         UpdateOptFrm, [this](const QString &text) { MessageBox::warning(this, windowTitle(), text); });
     m_plug = std::make_shared<TCBRUpdatePlug>(front);
     m_ecbPlug = std::make_shared<TECBUpdatePlug>(front);
-    // Each plug-in's command shows its icon; the central bank's keeps its localized caption.
-    for (const auto &[plug, command] : {std::pair{m_plug, dxBarButton1}, std::pair{m_ecbPlug, dxBarButton33}}) {
+    for (const std::shared_ptr<iUpdatePlug> &plug : {m_plug, m_ecbPlug}) {
         plug->Initialize();
         plug->SetCalBackIntf(m_host);
-        const CaptionAndIconRec caption = plug->GetCaptionAndIcon();
-        command->setIcon(caption.ItemIcon);
-        if (plug == m_ecbPlug)
-            command->setText(caption.ItemCaption);
     }
+    // The central bank's command keeps the window's localized caption (its plug-in's own
+    // caption is a language-file key, and it has no icon); the second one shows its
+    // plug-in's caption and icon.
+    const CaptionAndIconRec ecb = m_ecbPlug->GetCaptionAndIcon();
+    dxBarButton33->setText(ecb.ItemCaption);
+    dxBarButton33->setIcon(ecb.ItemIcon);
     connect(m_host.get(), &TDefaultOutIntf::fetching, this, &TMainFrm::showUpdateBusy);
     connect(m_host.get(), &TDefaultOutIntf::progressChanged, this, &TMainFrm::showUpdateProgress);
     connect(cxButtonCancelUpdate, &QPushButton::clicked, m_host.get(), &TDefaultOutIntf::Cancel);

@@ -9,6 +9,8 @@
 #include "TessaranSettings.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -52,6 +54,19 @@ class UpdateRatesTest : public QObject
         return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toString() : reply.errorMessage();
     }
 
+    // The dollar of both banks from their saved answers; anything else is refused as the
+    // central bank refuses it.
+    void serveSamples()
+    {
+        m_bank.setHandler([](const BankServer::Request &request) {
+            if (request.target.endsWith("VAL_NM_RQ=R01235"))
+                return BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_3.xml")));
+            if (request.target.startsWith("/service/data/EXR/D.USD.EUR.SP00.A?"))
+                return BankServer::Response::ok(BankServer::sample(QStringLiteral("ecb_usd_2010-03-01_2010-03-10.csv")));
+            return BankServer::Response::ok("<?xml version=\"1.0\" encoding=\"utf-8\" ?><ValCurs>Error in parameters</ValCurs>");
+        });
+    }
+
 public slots:
     // The Progress signals of the server.
     void recordProgress(int value, int count) { m_progress << qMakePair(value, count); }
@@ -71,14 +86,7 @@ private slots:
 void UpdateRatesTest::initTestCase()
 {
     QVERIFY(m_bank.listen());
-    m_bank.setHandler([](const BankServer::Request &request) {
-        if (request.target.endsWith("VAL_NM_RQ=R01235"))
-            return BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_3.xml")));
-        // The European Central Bank's dollar, on the same stand-in.
-        if (request.target.startsWith("/service/data/EXR/D.USD.EUR.SP00.A?"))
-            return BankServer::Response::ok(BankServer::sample(QStringLiteral("ecb_usd_2010-03-01_2010-03-10.csv")));
-        return BankServer::Response::ok("<?xml version=\"1.0\" encoding=\"utf-8\" ?><ValCurs>Error in parameters</ValCurs>");
-    });
+    serveSamples();
     m_program = std::make_unique<ProgramCopy>();
     QVERIFY2(m_program->isValid(), "TESSARAN_PROGRAM_DIR must name the built program folder");
     m_session = std::make_unique<PrivateSessionBus>(*m_program, 60000);
@@ -160,10 +168,11 @@ void UpdateRatesTest::serverAnswersOthersWhileItWaitsForTheBank()
         .writeInteger(QStringLiteral("CBRTimeout"), 1);
     m_bank.serve(BankServer::Response::silent());
     QString answeredMeanwhile;
-    connect(&m_bank, &BankServer::requestReceived, this, [&] {
+    const auto meanwhile = connect(&m_bank, &BankServer::requestReceived, this, [&] {
         answeredMeanwhile = call(QStringLiteral("GetCurrencyListByField"), {QStringLiteral("LetterCode")});
     });
     const Outcome outcome = updateRates({QStringLiteral("USD")});
+    disconnect(meanwhile);
     QCOMPARE(outcome.exitCode, 1);
     QVERIFY2(outcome.err.contains(QStringLiteral("did not answer within 1 s")), qPrintable(outcome.err));
     QVERIFY2(answeredMeanwhile.contains(QStringLiteral("RUB,")), qPrintable(answeredMeanwhile));
@@ -205,6 +214,7 @@ void UpdateRatesTest::otherSources()
     QFETCH(QStringList, arguments);
     QFETCH(bool, stores);
     QFETCH(QString, said);
+    serveSamples();
     QString outcome;
     if (overTheBus) {
         QDBusMessage request = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
@@ -212,9 +222,12 @@ void UpdateRatesTest::otherSources()
                                                               InterfaceTable::UpdateExchangeRatesFromName);
         for (const QString &argument : arguments)
             request << argument;
-        const QDBusMessage reply = m_client.call(request, QDBus::Block, 120000);
-        outcome = reply.type() == QDBusMessage::ReplyMessage ? QString::number(reply.arguments().value(0).toUInt())
-                                                             : reply.errorMessage();
+        // Waited for in this process's event loop, which serves the bank meanwhile.
+        QDBusPendingCallWatcher watcher(m_client.asyncCall(request, 120000));
+        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+        QVERIFY(watcher.isFinished() || finished.wait(120000));
+        const QDBusPendingReply<uint> reply = watcher;
+        outcome = reply.isError() ? reply.error().message() : QString::number(reply.value());
     } else {
         const Outcome run = updateRates(arguments);
         QCOMPARE(run.exitCode, stores ? 0 : 1);
