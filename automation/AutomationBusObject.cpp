@@ -73,7 +73,7 @@ AutomationBusObject::Call AutomationBusObject::classify(const QDBusMessage &mess
         return Call::Member;
     // A call without an interface name is matched by the member name alone.
     if (interfaceName.isEmpty()
-        && (message.member() == InterfaceTable::UpdateExchangeRatesName
+        && (InterfaceTable::findUpdateMethod(message.member())
             || message.member() == InterfaceTable::GetExchangeRatesByDatesName))
         return Call::Update;
     if (interfaceName.isEmpty() && InterfaceTable::findMember(message.member()))
@@ -215,14 +215,15 @@ QDBusMessage AutomationBusObject::updateAnswer(const QDBusMessage &call, const Q
 {
     if (call.member() == InterfaceTable::GetExchangeRatesByDatesName)
         return answer(call, InterfaceTable::ratesByDatesMember());
-    if (call.member() != InterfaceTable::UpdateExchangeRatesName)
+    const InterfaceTable::UpdateMethod *method = InterfaceTable::findUpdateMethod(call.member());
+    if (!method)
         return call.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("%1 has no member %2")
                                                                     .arg(InterfaceTable::UpdatesInterfaceName, call.member()));
-    const QString signature = InterfaceTable::signature(InterfaceTable::updateInputs());
+    const QString signature = method->signature();
     if (call.signature() != signature)
         return call.createErrorReply(QDBusError::InvalidArgs,
                                      QStringLiteral("%1 takes the arguments (%2), not (%3)")
-                                         .arg(InterfaceTable::UpdateExchangeRatesName, signature, call.signature()));
+                                         .arg(method->name, signature, call.signature()));
     noteClient(call.service());
     const QVariantList args = call.arguments();
     // The run waits for the bank in a local event loop, so the server answers other
@@ -234,8 +235,7 @@ QDBusMessage AutomationBusObject::updateAnswer(const QDBusMessage &call, const Q
         QDBusConnection(connection).send(signal);
     };
     return guardedReply(call, [&] {
-        const unsigned stored = m_server.UpdateExchangeRates(args.at(0).toString(), args.at(1).toString(),
-                                                             args.at(2).toString(), progress);
+        const unsigned stored = method->invoke(m_server, args, progress);
         return call.createReply(QVariant::fromValue(stored));
     });
 }

@@ -55,6 +55,23 @@ QStringList ratesByDates(Server &s, const Args &a)
     return s.GetExchangeRatesByDates(text(a, 0), text(a, 1), dates);
 }
 
+QList<UpdateMethod> buildUpdateMethods()
+{
+    const Input letterCode{QStringLiteral("LetterCode"), 's'};
+    const Input firstDay{QStringLiteral("FirstDay"), 's'};
+    const Input lastDay{QStringLiteral("LastDay"), 's'};
+    return {
+        {UpdateExchangeRatesName, {letterCode, firstDay, lastDay},
+         [](Server &s, const Args &a, const std::function<void(int, int)> &progress) {
+             return s.UpdateExchangeRates(text(a, 0), text(a, 1), text(a, 2), progress);
+         }},
+        {UpdateExchangeRatesFromName, {{QStringLiteral("Source"), 's'}, letterCode, firstDay, lastDay},
+         [](Server &s, const Args &a, const std::function<void(int, int)> &progress) {
+             return s.UpdateExchangeRatesFrom(text(a, 0), text(a, 1), text(a, 2), text(a, 3), progress);
+         }},
+    };
+}
+
 QList<Property> buildProperties()
 {
     return {
@@ -129,7 +146,8 @@ QString interfaceXml(const QString &interfaceName)
                 xml += propertyXml(*property);
         }
     } else if (interfaceName == UpdatesInterfaceName) {
-        xml += methodXml(UpdateExchangeRatesName, QString(), updateInputs(), {QStringLiteral("Stored"), 'u'});
+        for (const UpdateMethod &method : updateMethods())
+            xml += methodXml(method.name, QString(), method.inputs, {QStringLiteral("Stored"), 'u'});
         xml += methodXml(ratesByDatesMember().name, QString(), ratesByDatesMember().inputs, ratesByDatesMember().output);
         xml += QStringLiteral("    <signal name=\"%1\">\n").arg(ProgressSignalName)
                + argXml({QStringLiteral("Value"), 'i'}, QString()) + argXml({QStringLiteral("Count"), 'i'}, QString())
@@ -158,11 +176,24 @@ QString Member::signature() const
     return InterfaceTable::signature(inputs);
 }
 
-const QList<Input> &updateInputs()
+QString UpdateMethod::signature() const
 {
-    static const QList<Input> inputs{
-        {QStringLiteral("LetterCode"), 's'}, {QStringLiteral("FirstDay"), 's'}, {QStringLiteral("LastDay"), 's'}};
-    return inputs;
+    return InterfaceTable::signature(inputs);
+}
+
+const QList<UpdateMethod> &updateMethods()
+{
+    static const QList<UpdateMethod> list = buildUpdateMethods();
+    return list;
+}
+
+const UpdateMethod *findUpdateMethod(const QString &name)
+{
+    for (const UpdateMethod &method : updateMethods()) {
+        if (method.name == name)
+            return &method;
+    }
+    return nullptr;
 }
 
 const Member &ratesByDatesMember()

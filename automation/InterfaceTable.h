@@ -18,11 +18,13 @@ inline const QString BusName = QStringLiteral("Tessaran.TesaranAutomation");
 inline const QString ObjectPath = QStringLiteral("/TesaranAutomation");
 inline const QString InterfaceName = QStringLiteral("Tessaran.ITesaranAutomation");
 inline const QString EventsInterfaceName = QStringLiteral("Tessaran.ITesaranAutomationEvents");
-// Unattended updates on the same object: the method UpdateExchangeRates(s LetterCode,
-// s FirstDay, s LastDay) -> (u Stored), days as yyyy-mm-dd, and the signal
-// Progress(i Value, i Count) of the running update.
+// Unattended updates on the same object: the methods UpdateExchangeRates(s LetterCode,
+// s FirstDay, s LastDay) -> (u Stored) from the central bank and
+// UpdateExchangeRatesFrom(s Source, s LetterCode, s FirstDay, s LastDay) -> (u Stored),
+// days as yyyy-mm-dd, and the signal Progress(i Value, i Count) of the running update.
 inline const QString UpdatesInterfaceName = QStringLiteral("Tessaran.Updates");
 inline const QString UpdateExchangeRatesName = QStringLiteral("UpdateExchangeRates");
+inline const QString UpdateExchangeRatesFromName = QStringLiteral("UpdateExchangeRatesFrom");
 inline const QString ProgressSignalName = QStringLiteral("Progress");
 // Many days of one pair in one call, on the updates' interface:
 // GetExchangeRatesByDates(s incur, s outcur, ad dates) -> (as), each date answered as
@@ -69,8 +71,21 @@ struct Property
     bool setterPrompts;
 };
 
-// The inputs of UpdateExchangeRates (Tessaran.Updates), in order.
-const QList<Input> &updateInputs();
+// A method of Tessaran.Updates: it runs an update, reporting each progress to `progress`,
+// and answers how many rates were stored.
+struct UpdateMethod
+{
+    QString name;
+    QList<Input> inputs;
+    std::function<unsigned(TTessaranAutomation &, const QVariantList &, const std::function<void(int, int)> &progress)>
+        invoke;
+
+    QString signature() const;
+};
+
+// The methods of Tessaran.Updates, in interface order.
+const QList<UpdateMethod> &updateMethods();
+const UpdateMethod *findUpdateMethod(const QString &name);
 
 // GetExchangeRatesByDates, of the updates' interface.
 const Member &ratesByDatesMember();

@@ -139,7 +139,14 @@ unsigned TTessaranAutomation::UpdateExchangeRates(const QString &LetterCode, con
                                                   const QString &LastDay,
                                                   const std::function<void(int Value, int Count)> &progress)
 {
+    return UpdateExchangeRatesFrom(UnattendedUpdate::sourceNames().first(), LetterCode, FirstDay, LastDay, progress);
+}
+
+unsigned TTessaranAutomation::UpdateExchangeRatesFrom(const QString &Source, const QString &LetterCode,
+                                                      const QString &FirstDay, const QString &LastDay,
+                                                      const std::function<void(int Value, int Count)> &progress)
+{
     const QDate first = isoDay(FirstDay, "first");
     const QDate last = isoDay(LastDay, "last");
-    return unsigned(UnattendedUpdate::run(m_store, LetterCode, first, last, progress));
+    return unsigned(UnattendedUpdate::run(m_store, Source, LetterCode, first, last, progress));
 }

@@ -49,6 +49,10 @@ public:
     // Every progress report of the run reaches `progress`.
     unsigned UpdateExchangeRates(const QString &LetterCode, const QString &FirstDay, const QString &LastDay,
                                  const std::function<void(int Value, int Count)> &progress);
+    // The same from the named source: "CBR" (the central bank, rates in roubles) or "ECB"
+    // (the European Central Bank, rates against the euro).
+    unsigned UpdateExchangeRatesFrom(const QString &Source, const QString &LetterCode, const QString &FirstDay,
+                                     const QString &LastDay, const std::function<void(int Value, int Count)> &progress);
 
 private:
     Tdm &m_store;

@@ -9,6 +9,7 @@
 #include <QDBusPendingReply>
 #include <QDate>
 #include <QEventLoop>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <unistd.h>
@@ -73,14 +74,25 @@ private:
 
 int RunUpdateRatesCommand(const QStringList &arguments)
 {
-    if (arguments.isEmpty() || arguments.size() > 3)
-        return fail(QStringLiteral("usage: tessaran -UpdateRates <letter code> [<first day> [<last day>]], "
-                                   "days as yyyy-mm-dd"));
-    const QString letterCode = arguments.at(0);
+    // "-Source <name>" may stand anywhere after the command.
+    QStringList positional = arguments;
+    QString source = QStringLiteral("CBR");
+    const qsizetype sourceAt = positional.indexOf(QRegularExpression(QStringLiteral("^[-/]source$"),
+                                                                     QRegularExpression::CaseInsensitiveOption));
+    if (sourceAt >= 0) {
+        if (sourceAt + 1 >= positional.size())
+            return fail(QStringLiteral("-Source needs the name of a source: CBR or ECB"));
+        source = positional.at(sourceAt + 1);
+        positional.remove(sourceAt, 2);
+    }
+    if (positional.isEmpty() || positional.size() > 3)
+        return fail(QStringLiteral("usage: tessaran -UpdateRates <letter code> [<first day> [<last day>]] "
+                                   "[-Source CBR|ECB], days as yyyy-mm-dd"));
+    const QString letterCode = positional.at(0);
     const QDate today = QDate::currentDate();
-    const QString lastDay = arguments.value(2, today.toString(Qt::ISODate));
+    const QString lastDay = positional.value(2, today.toString(Qt::ISODate));
     const QDate last = QDate::fromString(lastDay, QStringLiteral("yyyy-MM-dd"));
-    const QString firstDay = arguments.value(1, last.isValid() ? last.addDays(-10).toString(Qt::ISODate) : QString());
+    const QString firstDay = positional.value(1, last.isValid() ? last.addDays(-10).toString(Qt::ISODate) : QString());
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -91,8 +103,8 @@ int RunUpdateRatesCommand(const QStringList &arguments)
 
     QDBusMessage call = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
                                                        InterfaceTable::UpdatesInterfaceName,
-                                                       InterfaceTable::UpdateExchangeRatesName);
-    call << letterCode << firstDay << lastDay;
+                                                       InterfaceTable::UpdateExchangeRatesFromName);
+    call << source << letterCode << firstDay << lastDay;
     // Waited for in an event loop, so the progress signals arrive meanwhile.
     QDBusPendingCallWatcher watcher(bus.asyncCall(call, CallTimeoutMs));
     QEventLoop loop;

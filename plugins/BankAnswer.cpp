@@ -86,7 +86,7 @@ QString recordMessage(const Record &record, const QString &what)
         .arg(day, what, record.id.isEmpty() ? QStringLiteral("none") : QLatin1Char('"') + TextExcerpt(record.id) + QLatin1Char('"'));
 }
 
-Rate convert(const Record &record)
+Rate convert(const Record &record, const Notation &notation)
 {
     const auto fail = [&](const QString &what, const QString &text) {
         throw TessaranError(recordMessage(record, QStringLiteral("does not convert: %1 \"%2\"").arg(what, TextExcerpt(text))));
@@ -95,13 +95,13 @@ Rate convert(const Record &record)
         throw TessaranError(
             recordMessage(record, QStringLiteral("was refused: %1 \"%2\" %3").arg(what, TextExcerpt(text), why)));
     };
-    const std::optional<QDate> day = BankFormat::day(record.date);
+    const std::optional<QDate> day = notation.day ? notation.day(record.date) : BankFormat::day(record.date);
     if (!day)
         fail(QStringLiteral("the day"), record.date);
-    const std::optional<Currency> value = BankFormat::number(record.value);
+    const std::optional<Currency> value = BankFormat::number(record.value, notation.decimalPoint);
     if (!value)
         fail(QStringLiteral("Value"), record.value);
-    const std::optional<Currency> nominal = BankFormat::number(record.nominal);
+    const std::optional<Currency> nominal = BankFormat::number(record.nominal, notation.decimalPoint);
     if (!nominal)
         fail(QStringLiteral("Nominal"), record.nominal);
     const QString notInRange = QStringLiteral("is not above 0 and below 100000000000000");

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The bank's answer to a rate request (XML_dynamic): a root "ValCurs" whose child
 // elements are the day records, each with the attribute "Date" and the child elements
 // "Nominal" and "Value" (the price of Nominal units in roubles).
@@ -40,10 +42,18 @@ QList<Record> records(const QByteArray &body);
 // the edge of Currency's range, where arithmetic would overflow.
 inline constexpr qint64 MaxAmountUnits = Q_INT64_C(100000000000000) * Currency::Scale;
 
+// How an answer writes its days and numbers: the central bank's "dd.mm.yyyy" and decimal
+// comma unless told otherwise.
+struct Notation
+{
+    std::optional<QDate> (*day)(const QString &text) = nullptr;
+    QChar decimalPoint = u',';
+};
+
 // Throws TessaranError naming the record (its day and Id) and the text that does not
 // convert, or the value or nominal that is not positive or not below MaxAmountUnits, or
 // a rate of one unit (Value / Nominal) that rounds to 0.
-Rate convert(const Record &record);
+Rate convert(const Record &record, const Notation &notation = {});
 
 // "The bank's record of 01.09.2018 <what> (the record's Id: "R01235")": a message about
 // the record, its texts cut to a readable length.

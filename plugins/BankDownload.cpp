@@ -230,10 +230,11 @@ QByteArray get(const Connection &connection, const QString &path, const QUrlQuer
     }
     if (status.isValid() && status.toInt() != 200) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        throw TessaranError(QStringLiteral("The bank answered HTTP %1%2 for %3. It begins: %4")
-                                .arg(status.toInt())
-                                .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason)
-                                .arg(reply->url().toDisplayString(), AnswerExcerpt(body)));
+        throw StatusError(QStringLiteral("The bank answered HTTP %1%2 for %3. It begins: %4")
+                              .arg(status.toInt())
+                              .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason)
+                              .arg(reply->url().toDisplayString(), AnswerExcerpt(body)),
+                          status.toInt(), body);
     }
     if (error != QNetworkReply::NoError)
         throw unreachable();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BankSettings.h"
+#include "TessaranError.h"
 #include "TessaranSDK.h"
 
 #include <QByteArray>
@@ -28,11 +29,28 @@ struct Connection
 // currency's rates are about 500 KB.
 inline constexpr qint64 MaxAnswerBytes = 8 * 1024 * 1024;
 
+// An answer with an HTTP status other than 200: its message names the status, the
+// address and the first words of the page; the status and body are kept for a bank whose
+// refusals carry meaning (the European Central Bank's 404 of an empty range).
+class StatusError : public TessaranError
+{
+public:
+    StatusError(const QString &message, int status, QByteArray body)
+        : TessaranError(message), m_status(status), m_body(std::move(body)) {}
+
+    int status() const { return m_status; }
+    const QByteArray &body() const { return m_body; }
+
+private:
+    int m_status;
+    QByteArray m_body;
+};
+
 // The body of the answer to settings.address + path with the query (its values are
 // percent-encoded here, so a value is always one parameter). The body is read as it
 // arrives and the download ends once it exceeds MaxAnswerBytes. Throws TessaranError,
 // saying what came back, for an address or proxy setting out of range, a network or TLS
-// failure, an HTTP status other than 200 (with the first words of the page), a redirect
+// failure, an HTTP status other than 200 (StatusError), a redirect
 // loop or a redirect to an address that is not http or https (naming it), an answer
 // beyond the limit or that does not decode, the time-out of the settings, or a cancel
 // (`cancelled` is asked every 50 ms).

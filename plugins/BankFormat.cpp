@@ -43,8 +43,23 @@ std::optional<QDate> day(const QString &text)
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-std::optional<Currency> number(const QString &text)
+std::optional<QDate> isoDay(const QString &text)
 {
+    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return std::nullopt;
+    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!isDigit(text[i]))
+            return std::nullopt;
+    }
+    const QStringView view(text);
+    const QDate date(digitsValue(view.mid(0, 4)), digitsValue(view.mid(5, 2)), digitsValue(view.mid(8, 2)));
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+std::optional<Currency> number(const QString &text, QChar decimalPoint)
+{
+    if (decimalPoint != u',' && decimalPoint != u'.')
+        return std::nullopt;
     const QStringView view(text);
     qsizetype at = 0;
     QString sign;
@@ -54,7 +69,7 @@ std::optional<Currency> number(const QString &text)
     if (integral.isEmpty())
         return std::nullopt;
     QStringView fraction;
-    if (at < view.size() && view[at] == QLatin1Char(',')) {
+    if (at < view.size() && view[at] == decimalPoint) {
         fraction = digitsAt(view, ++at);
         if (fraction.isEmpty())
             return std::nullopt;

@@ -26,18 +26,18 @@ QString headerValue(const RegistryKey &key, const QString &name, const QString &
 
 } // namespace
 
-BankSettings BankSettings::load()
+BankSettings BankSettings::load(const BankAddress &bank)
 {
     BankSettings settings;
     const RegistryKey key = RegistryKey::currentUser(settingsKeyPath());
-    settings.address = key.readStringOr(QStringLiteral("CBRAddress"), settings.address);
+    settings.address = key.readStringOr(bank.setting, bank.fallback);
     settings.userAgent = headerValue(key, QStringLiteral("CBRUserAgent"), settings.userAgent);
     settings.accept = headerValue(key, QStringLiteral("CBRAccept"), settings.accept);
     const qint32 seconds = key.readIntegerOr(QStringLiteral("CBRTimeout"), qint32(settings.timeout.count() / 1000));
     if (seconds <= 0)
         throw TessaranError(QStringLiteral("The setting CBRTimeout must be a number of seconds above 0, not %1").arg(seconds));
     settings.timeout = std::chrono::seconds(seconds);
-    const QString overridden = qEnvironmentVariable("TESSARAN_CBR_ADDRESS");
+    const QString overridden = qEnvironmentVariable(qPrintable(bank.environment));
     if (!overridden.isEmpty())
         settings.address = overridden;
     return settings;

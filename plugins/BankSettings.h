@@ -18,7 +18,23 @@
 //   CBRTimeout    integer  seconds a download may take       30
 //
 // The environment variable TESSARAN_CBR_ADDRESS, when set, replaces CBRAddress for the
-// process.
+// process. The European Central Bank's download reads its address from ECBAddress
+// (default https://data-api.ecb.europa.eu, replaced by TESSARAN_ECB_ADDRESS) and shares
+// the headers and the time-out above.
+
+// Where a bank's address is kept.
+struct BankAddress
+{
+    QString setting;
+    QString environment;
+    QString fallback;
+};
+
+inline const BankAddress CBRBank{QStringLiteral("CBRAddress"), QStringLiteral("TESSARAN_CBR_ADDRESS"),
+                                 QStringLiteral("https://www.cbr.ru")};
+inline const BankAddress ECBBank{QStringLiteral("ECBAddress"), QStringLiteral("TESSARAN_ECB_ADDRESS"),
+                                 QStringLiteral("https://data-api.ecb.europa.eu")};
+
 struct BankSettings
 {
     QString address = QStringLiteral("https://www.cbr.ru");
@@ -26,7 +42,7 @@ struct BankSettings
     QString accept = QStringLiteral("text/html, */*");
     std::chrono::milliseconds timeout{30000};
 
-    static BankSettings load();
+    static BankSettings load(const BankAddress &bank = CBRBank);
 };
 
 // The proxy the user stored, values of the same key:

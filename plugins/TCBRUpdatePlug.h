@@ -15,10 +15,6 @@ QString CBRRunRefusal(const CostomOptinsAndParam &options);
 // ISO 4217 numeric code of the Russian rouble, the currency of the bank's prices.
 inline constexpr int CBRRoubleCode = 643;
 
-// The most days one run asks for: 100 years. The bank's rates begin in 1992; the bound
-// keeps a run's answer and its work within reach of the answer's size limit.
-inline constexpr int CBRMaxRunDays = 36525;
-
 // The central bank's exchange-rate plug-in: fetches the rates of one currency for a range
 // of days (the bank's XML_dynamic answer) and hands each day's rate to the host as an
 // exchange rate from the selected country's currency to the chosen one.
@@ -35,7 +31,7 @@ public:
     // A run: refuses (Tell, false) a country whose currency is not the rouble and a
     // currency the bank does not publish; asks for the days (false when cancelled);
     // refuses a day outside the years 1 to 9999, a first day after the last and more than
-    // CBRMaxRunDays days; then downloads, reads the whole answer and hands over its
+    // RatesRun::MaxRunDays days; then downloads, reads the whole answer and hands over its
     // records in order, reporting Progress(i, n) after each and always ending the run
     // with Progress(0, 0). Throws TessaranError for a failed download, an answer that is
     // not the bank's rates, a record that does not convert or is refused (a value or
@@ -54,10 +50,6 @@ public:
 private:
     // The text of a key through the host, or the key itself when no language file holds it.
     QString localText(iTesaranOutputIn &host, const QString &key);
-    // Hands the answer's records to the host; answers why it stopped early (a record
-    // refused, a cancel), or an empty text. Errors of the host are thrown.
-    QString storeRates(iTesaranOutputIn &host, const QByteArray &answer, const DayRange &days, const QString &bankCode);
-
     std::shared_ptr<iUpdateFront> m_front;
     // The host of this plug-in's runs: each plug-in object has its own, so an unattended
     // run beside the window's plug-in reports to its own host.

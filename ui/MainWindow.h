@@ -123,6 +123,7 @@ public:
         *dxBarButton19, *dxBarButton20, *dxBarButton21, *dxBarButton22, *dxBarButton23, *dxBarButton24,
         *dxBarButton25, *dxBarButton26, *dxBarButton27, *dxBarButton28, *dxBarButton29, *dxBarButton30,
         *dxBarButton31, *dxBarButton32;
+    QAction *dxBarButton33; // Update: the European Central Bank's rates
     QMenu *pmCountry, *pmExchangeRate, *pmMinimumWage, *pmFFR, *pmInflationIndex, *pmVAT;
 
     QTabWidget *cxPageControl1;
@@ -179,6 +180,8 @@ public slots:
 
     // Update from the central bank.
     void dxBarButton1Click();
+    // Update from the European Central Bank (rates against the euro).
+    void dxBarButton33Click();
     // Edit commands: add, edit, delete per kind.
     void dxBarButton6Click();
     void dxBarButton7Click();
@@ -284,6 +287,9 @@ private:
     SkinSelector *m_skinSelector = nullptr; // behind cxBarEditItem2
     std::shared_ptr<TDefaultOutIntf> m_host;
     std::shared_ptr<iUpdatePlug> m_plug;
+    std::shared_ptr<iUpdatePlug> m_ecbPlug;
+    // A run of the plug-in from the Update menu; the update commands wait for its end.
+    void runUpdate(iUpdatePlug &plug);
     TessaranSettings m_settings;
     bool m_automationStart = false;
     bool m_firstShow = true;

@@ -119,7 +119,8 @@ void TMainFrm::createMenus()
 
     dxBarSubItem13 = submenu(this, "dxBarSubItem13", QStringLiteral("Обновить"));
     dxBarButton1 = command(this, "dxBarButton1", QStringLiteral("Курс валюты из ЦБ РФ"));
-    dxBarSubItem13->addAction(dxBarButton1);
+    dxBarButton33 = command(this, "dxBarButton33", QStringLiteral("Exchange rates from the European Central Bank"));
+    dxBarSubItem13->addActions({dxBarButton1, dxBarButton33});
     bar->addMenu(dxBarSubItem13);
 
     // Engineering: developer mode only; its captions are never translated.
@@ -196,7 +197,7 @@ void TMainFrm::createMenus()
         {dxBarButton26, &TMainFrm::dxBarButton26Click}, {dxBarButton27, &TMainFrm::dxBarButton27Click},
         {dxBarButton28, &TMainFrm::dxBarButton28Click}, {dxBarButton29, &TMainFrm::dxBarButton29Click},
         {dxBarButton30, &TMainFrm::dxBarButton30Click}, {dxBarButton31, &TMainFrm::dxBarButton31Click},
-        {dxBarButton32, &TMainFrm::dxBarButton32Click},
+        {dxBarButton32, &TMainFrm::dxBarButton32Click}, {dxBarButton33, &TMainFrm::dxBarButton33Click},
     };
     for (const auto &[action, handler] : handlers) {
         const auto run = handler;

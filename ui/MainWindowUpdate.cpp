@@ -1,5 +1,6 @@
-// The update command: exchange rates from the central bank through the built-in
-// plug-in, with the progress bar and its Cancel button across the bottom of the window.
+// The update commands: exchange rates from the central bank and from the European Central
+// Bank through the built-in plug-ins, with the progress bar and its Cancel button across
+// the bottom of the window.
 #include "MainWindow.h"
 
 #include "BankSettings.h"
@@ -11,6 +12,7 @@
 #include "Query.h"
 #include "TCBRUpdatePlug.h"
 #include "TDefaultOutIntf.h"
+#include "TECBUpdatePlug.h"
 #include "TUpdateOptFrm.h"
 #include "Tdm.h"
 #include "TessaranError.h"
@@ -26,10 +28,20 @@ void TMainFrm::createUpdate()
     UpdateOptFrm = new TUpdateOptFrm(this);
     addCaptionPass([this] { UpdateOptFrm->Localize(*QZDLocalizer1); });
     m_host = std::make_shared<TDefaultOutIntf>(*m_dm, LocalizerTexts(*QZDLocalizer1));
-    m_plug = std::make_shared<TCBRUpdatePlug>(std::make_shared<DialogUpdateFront>(
-        UpdateOptFrm, [this](const QString &text) { MessageBox::warning(this, windowTitle(), text); }));
-    m_plug->Initialize();
-    m_plug->SetCalBackIntf(m_host);
+    const auto front = std::make_shared<DialogUpdateFront>(
+        UpdateOptFrm, [this](const QString &text) { MessageBox::warning(this, windowTitle(), text); });
+    m_plug = std::make_shared<TCBRUpdatePlug>(front);
+    m_ecbPlug = std::make_shared<TECBUpdatePlug>(front);
+    for (const std::shared_ptr<iUpdatePlug> &plug : {m_plug, m_ecbPlug}) {
+        plug->Initialize();
+        plug->SetCalBackIntf(m_host);
+    }
+    // The central bank's command keeps the window's localized caption (its plug-in's own
+    // caption is a language-file key, and it has no icon); the second one shows its
+    // plug-in's caption and icon.
+    const CaptionAndIconRec ecb = m_ecbPlug->GetCaptionAndIcon();
+    dxBarButton33->setText(ecb.ItemCaption);
+    dxBarButton33->setIcon(ecb.ItemIcon);
     connect(m_host.get(), &TDefaultOutIntf::fetching, this, &TMainFrm::showUpdateBusy);
     connect(m_host.get(), &TDefaultOutIntf::progressChanged, this, &TMainFrm::showUpdateProgress);
     connect(cxButtonCancelUpdate, &QPushButton::clicked, m_host.get(), &TDefaultOutIntf::Cancel);
@@ -57,10 +69,23 @@ void TMainFrm::showUpdateProgress(int value, int count)
 // fetched anything, also after a failed one: what it stored before the failure stays.
 void TMainFrm::dxBarButton1Click()
 {
+    runUpdate(*m_plug);
+}
+
+// The rates of the chosen currency against the euro: the selected country's currency must
+// be the euro.
+void TMainFrm::dxBarButton33Click()
+{
+    runUpdate(*m_ecbPlug);
+}
+
+void TMainFrm::runUpdate(iUpdatePlug &plug)
+{
     alignStoreCountry();
     Query *countries = m_dm->myqryCountry;
     if (countries->RecNo() < 0)
-        throw TessaranError(QStringLiteral("No country is selected: choose Russia in the country list"));
+        throw TessaranError(QStringLiteral("No country is selected: choose Russia or a country of the euro area in the "
+                                           "country list"));
     CostomOptinsAndParam options;
     options.Country = countries->FieldByName(QStringLiteral("CountryName_International")).AsString();
     options.CurrencyDeciminal = int(countries->FieldByName(QStringLiteral("NumericCode")).AsInteger());
@@ -69,27 +94,40 @@ void TMainFrm::dxBarButton1Click()
         throw TessaranError(QStringLiteral("No currency is chosen: choose the currency of the rates in the currency "
                                            "list under \"%1\"")
                                 .arg(cxRadioButton1->text()));
+    // The letter code names the European Central Bank's series.
+    Query *currencies = m_dm->mqryCountryEx;
+    const int numeric = currencies->fieldIndex(QStringLiteral("NumericCode"));
+    const int letter = currencies->fieldIndex(QStringLiteral("LetterCode"));
+    for (int row = 0; row < currencies->rowCount() && numeric >= 0 && letter >= 0; ++row) {
+        if (currencies->rowValue(row, numeric).toInt() == options.ToCurrencyDeciminal) {
+            const QByteArray code = currencies->rowValue(row, letter).toString().toLatin1().left(3);
+            std::copy(code.cbegin(), code.cend(), options.ToCurrencyLetter.begin());
+            break;
+        }
+    }
     // Read at every run, so that a proxy stored meanwhile counts; without one the
     // system's proxy configuration applies.
     if (const std::optional<InetConnetOpt> connection = StoredConnectOptions())
-        m_plug->SetConnectOptoins(*connection);
-    m_plug->SetCustomOptoins(options);
+        plug.SetConnectOptoins(*connection);
+    plug.SetCustomOptoins(options);
 
     // The window goes on working during a run, but the command waits for its end: a
     // second run would be refused and its end would hide the first one's bar. Whatever
     // way the run ends, the bar and its Cancel button go.
     dxBarButton1->setEnabled(false);
+    dxBarButton33->setEnabled(false);
     m_updateRunning = true;
     const auto runEnded = qScopeGuard([this] {
         cxProgressBar1->hide();
         cxButtonCancelUpdate->hide();
         dxBarButton1->setEnabled(true);
+        dxBarButton33->setEnabled(true);
         m_updateRunning = false;
         m_closing = false;
     });
     bool completed = false;
     try {
-        completed = m_plug->Execute();
+        completed = plug.Execute();
     } catch (const TessaranError &error) {
         if (m_closing) {
             ReportOnConsole(error.message());

@@ -9,6 +9,8 @@
 #include "TessaranSettings.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -52,6 +54,19 @@ class UpdateRatesTest : public QObject
         return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toString() : reply.errorMessage();
     }
 
+    // The dollar of both banks from their saved answers; anything else is refused as the
+    // central bank refuses it.
+    void serveSamples()
+    {
+        m_bank.setHandler([](const BankServer::Request &request) {
+            if (request.target.endsWith("VAL_NM_RQ=R01235"))
+                return BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_3.xml")));
+            if (request.target.startsWith("/service/data/EXR/D.USD.EUR.SP00.A?"))
+                return BankServer::Response::ok(BankServer::sample(QStringLiteral("ecb_usd_2010-03-01_2010-03-10.csv")));
+            return BankServer::Response::ok("<?xml version=\"1.0\" encoding=\"utf-8\" ?><ValCurs>Error in parameters</ValCurs>");
+        });
+    }
+
 public slots:
     // The Progress signals of the server.
     void recordProgress(int value, int count) { m_progress << qMakePair(value, count); }
@@ -64,20 +79,19 @@ private slots:
     void failuresEndWithExitCode1();
     void serverAnswersOthersWhileItWaitsForTheBank();
     void introspectionShowsTheUpdatesInterface();
+    void otherSources_data();
+    void otherSources();
 };
 
 void UpdateRatesTest::initTestCase()
 {
     QVERIFY(m_bank.listen());
-    m_bank.setHandler([](const BankServer::Request &request) {
-        if (request.target.endsWith("VAL_NM_RQ=R01235"))
-            return BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_3.xml")));
-        return BankServer::Response::ok("<?xml version=\"1.0\" encoding=\"utf-8\" ?><ValCurs>Error in parameters</ValCurs>");
-    });
+    serveSamples();
     m_program = std::make_unique<ProgramCopy>();
     QVERIFY2(m_program->isValid(), "TESSARAN_PROGRAM_DIR must name the built program folder");
     m_session = std::make_unique<PrivateSessionBus>(*m_program, 60000);
     m_session->setVariable(QStringLiteral("TESSARAN_CBR_ADDRESS"), m_bank.address());
+    m_session->setVariable(QStringLiteral("TESSARAN_ECB_ADDRESS"), m_bank.address());
     QVERIFY2(m_session->start(), qPrintable(m_session->errorString()));
     m_client = m_session->connectClient();
 }
@@ -156,10 +170,11 @@ void UpdateRatesTest::serverAnswersOthersWhileItWaitsForTheBank()
         .writeInteger(QStringLiteral("CBRTimeout"), 1);
     m_bank.serve(BankServer::Response::silent());
     QString answeredMeanwhile;
-    connect(&m_bank, &BankServer::requestReceived, this, [&] {
+    const auto meanwhile = connect(&m_bank, &BankServer::requestReceived, this, [&] {
         answeredMeanwhile = call(QStringLiteral("GetCurrencyListByField"), {QStringLiteral("LetterCode")});
     });
     const Outcome outcome = updateRates({QStringLiteral("USD")});
+    disconnect(meanwhile);
     QCOMPARE(outcome.exitCode, 1);
     QVERIFY2(outcome.err.contains(QStringLiteral("did not answer within 1 s")), qPrintable(outcome.err));
     QVERIFY2(answeredMeanwhile.contains(QStringLiteral("RUB,")), qPrintable(answeredMeanwhile));
@@ -178,6 +193,57 @@ void UpdateRatesTest::introspectionShowsTheUpdatesInterface()
     QVERIFY2(xml.contains(QStringLiteral("<interface name=\"Tessaran.Updates\">")), qPrintable(xml));
     QVERIFY(xml.contains(QStringLiteral("<method name=\"UpdateExchangeRates\">")));
     QVERIFY(xml.contains(QStringLiteral("<signal name=\"Progress\">")));
+}
+
+void UpdateRatesTest::otherSources_data()
+{
+    QTest::addColumn<bool>("overTheBus"); // UpdateExchangeRatesFrom, or the command line
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("stores");
+    QTest::addColumn<QString>("said"); // the output or the answer when it stores, else a part of the error
+
+    QTest::newRow("-Source ECB") << false << QStringList{"USD", "2010-03-01", "2010-03-10", "-Source", "ECB"} << true
+                                 << "Stored 8 rates of USD, 01.03.2010 to 10.03.2010\n";
+    QTest::newRow("UpdateExchangeRatesFrom") << true << QStringList{"ecb", "USD", "2010-03-01", "2010-03-10"} << true
+                                             << "8";
+    QTest::newRow("unknown source") << false << QStringList{"-Source", "BOE", "USD", "2010-03-01", "2010-03-10"}
+                                    << false << "No source of rates is named \"BOE\"; the sources are CBR and ECB";
+}
+
+void UpdateRatesTest::otherSources()
+{
+    QFETCH(bool, overTheBus);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, stores);
+    QFETCH(QString, said);
+    serveSamples();
+    QString outcome;
+    if (overTheBus) {
+        QDBusMessage request = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                                                              InterfaceTable::UpdatesInterfaceName,
+                                                              InterfaceTable::UpdateExchangeRatesFromName);
+        for (const QString &argument : arguments)
+            request << argument;
+        // Waited for in this process's event loop, which serves the bank meanwhile.
+        QDBusPendingCallWatcher watcher(m_client.asyncCall(request, 120000));
+        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+        QVERIFY(watcher.isFinished() || finished.wait(120000));
+        const QDBusPendingReply<uint> reply = watcher;
+        outcome = reply.isError() ? reply.error().message() : QString::number(reply.value());
+    } else {
+        const Outcome run = updateRates(arguments);
+        QCOMPARE(run.exitCode, stores ? 0 : 1);
+        outcome = stores ? run.out : run.err;
+    }
+    if (!stores) {
+        QVERIFY2(outcome.contains(said), qPrintable(outcome));
+        return;
+    }
+    QCOMPARE(outcome, said);
+    // Euros per dollar (1 / 1.3525 on the first day): the pair a euro-area country's list shows.
+    QCOMPARE(call(QStringLiteral("GetExchangeRateList"), {QStringLiteral("EUR"), QStringLiteral("USD")}),
+             QStringLiteral(";01.03.2010=0,7394;02.03.2010=0,7381;03.03.2010=0,7331;04.03.2010=0,7316;"
+                            "05.03.2010=0,7363;08.03.2010=0,732;09.03.2010=0,7376;10.03.2010=0,7348"));
 }
 
 QTEST_GUILESS_MAIN(UpdateRatesTest)

@@ -283,7 +283,8 @@ void AutomationBusTest::introspectionShowsBothInterfacesWithDispatchIds()
     QVERIFY(methods.contains(InterfaceTable::EventsInterfaceName));
     QVERIFY(methods.value(InterfaceTable::EventsInterfaceName).isEmpty());
     QCOMPARE(methods.value(InterfaceTable::UpdatesInterfaceName),
-             (QStringList{"UpdateExchangeRates  sss -> u", "GetExchangeRatesByDates  ssad -> as"}));
+             (QStringList{"UpdateExchangeRates  sss -> u", "UpdateExchangeRatesFrom  ssss -> u",
+                          "GetExchangeRatesByDates  ssad -> as"}));
 }
 
 void AutomationBusTest::manyDaysAreAnsweredAsOneDayIs_data()

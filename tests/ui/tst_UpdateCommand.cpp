@@ -284,6 +284,15 @@ private slots:
         QCOMPARE(window().dxBarSubItem13->title(), QStringLiteral("Обновить"));
     }
 
+    // Every update plug-in has its command in the Update menu, by the plug-in's caption.
+    void updateMenuListsBothSources()
+    {
+        QCOMPARE(window().dxBarSubItem13->actions(), (QList<QAction *>{window().dxBarButton1, window().dxBarButton33}));
+        QCOMPARE(window().dxBarButton33->objectName(), QStringLiteral("dxBarButton33"));
+        QCOMPARE(window().dxBarButton33->text(),
+                 QStringLiteral("Exchange rates from the European Central Bank (against the euro)"));
+    }
+
     // The user closes the window while the bank is asked, and the program ends as a
     // normal start does (the application told to quit). The run is cancelled, nothing is
     // stored, and no box reports its end. Last: once told to quit, this process's event

@@ -1,0 +1,135 @@
+#include "RatesRun.h"
+
+#include "TessaranError.h"
+#include "TextExcerpt.h"
+
+#include <QSet>
+
+namespace RatesRun {
+
+namespace {
+
+bool running = false;
+
+QString storedText(int stored)
+{
+    if (stored == 0)
+        return QStringLiteral("no rate was stored");
+    if (stored == 1)
+        return QStringLiteral("1 rate was stored and stays stored");
+    return QStringLiteral("%1 rates were stored and stay stored").arg(stored);
+}
+
+// Hands the records to the host; answers why it stopped early (a record refused, a
+// cancel), or an empty text, and sets `stored`. Errors of the host are thrown.
+QString storeRecords(iTesaranOutputIn &host, const Plan &plan, const QList<BankAnswer::Record> &records, int &stored)
+{
+    const int count = int(records.size());
+    AddValueRec value;
+    value.typedata = ExchangeRateData;
+    value.par1 = plan.from;
+    value.par2 = plan.to;
+    QSet<QDate> handedOver;
+    const auto stop = [&](const QString &why) {
+        stored = int(handedOver.size());
+        return why;
+    };
+    for (int i = 0; i < count; ++i) {
+        const BankAnswer::Record &record = records.at(i);
+        BankAnswer::Rate rate;
+        try {
+            rate = BankAnswer::convert(record, plan.notation);
+        } catch (const TessaranError &error) {
+            return stop(error.message());
+        }
+        if (rate.day < plan.days.first || rate.day > plan.days.last)
+            return stop(BankAnswer::recordMessage(record, QStringLiteral("was refused: the day lies outside the days "
+                                                                         "asked for, %1 to %2")
+                                                              .arg(dayText(plan.days.first), dayText(plan.days.last))));
+        if (record.id != plan.id)
+            return stop(BankAnswer::recordMessage(
+                record, QStringLiteral("was refused: it is not of the currency asked for, %1").arg(TextExcerpt(plan.id))));
+        value.Date = rate.day;
+        value.Value1 = plan.valueInTo ? rate.nominal : rate.value;
+        value.Value2 = plan.valueInTo ? rate.value : rate.nominal;
+        host.AddValue(value);
+        handedOver.insert(rate.day);
+        host.Progress(i, count);
+        if (host.Cancelled() && i + 1 < count)
+            return stop(QStringLiteral("The update of %1 was cancelled after %2 of %3 rates")
+                            .arg(plan.currency)
+                            .arg(i + 1)
+                            .arg(count));
+    }
+    return stop(QString());
+}
+
+} // namespace
+
+QString dayText(const QDate &day)
+{
+    return day.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString daysRefusal(const DayRange &days)
+{
+    for (const QDate &day : {days.first, days.last}) {
+        if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+            return QStringLiteral("The day %1 is not a day of the years 1 to 9999. Nothing was fetched.")
+                .arg(TextExcerpt(day.toString(QStringLiteral("yyyy-MM-dd"))));
+    }
+    if (days.first > days.last)
+        return QStringLiteral("The first day (%1) is after the last day (%2). Nothing was fetched.")
+            .arg(dayText(days.first), dayText(days.last));
+    if (days.first.daysTo(days.last) + 1 > MaxRunDays)
+        return QStringLiteral("The days from %1 to %2 are %3 days; one run asks for at most %4 (100 years). "
+                              "Nothing was fetched.")
+            .arg(dayText(days.first), dayText(days.last))
+            .arg(days.first.daysTo(days.last) + 1)
+            .arg(MaxRunDays);
+    return QString();
+}
+
+Exclusive::Exclusive()
+{
+    if (running)
+        throw TessaranError(QStringLiteral("Another update of the exchange rates is running; try again when it has ended."));
+    running = true;
+}
+
+Exclusive::~Exclusive()
+{
+    running = false;
+}
+
+int run(iTesaranOutputIn &host, const Plan &plan, const std::function<QList<BankAnswer::Record>()> &fetch)
+{
+    host.Fetching();
+    // The run ends the same way whatever happens: the bar goes, the values handed over
+    // are stored (the host's last step).
+    bool ended = false;
+    const auto endRun = [&] {
+        ended = true;
+        host.Progress(0, 0);
+    };
+    try {
+        const QList<BankAnswer::Record> records = fetch();
+        int stored = 0;
+        const QString stopped = storeRecords(host, plan, records, stored);
+        endRun();
+        if (!stopped.isEmpty())
+            throw TessaranError(stopped + QStringLiteral("; ") + storedText(stored) + QLatin1Char('.'));
+        return stored;
+    } catch (const TessaranError &error) {
+        if (ended)
+            throw;
+        try {
+            endRun();
+        } catch (const TessaranError &endError) {
+            throw TessaranError(error.message() + QStringLiteral(" Ending the run failed too: ") + endError.message());
+        }
+        throw;
+    }
+}
+
+} // namespace RatesRun

@@ -1,0 +1,190 @@
+#include "TECBUpdatePlug.h"
+
+#include "BankDownload.h"
+#include "BankFormat.h"
+#include "ECBAnswer.h"
+#include "RatesRun.h"
+#include "TessaranError.h"
+#include "TextExcerpt.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int OfferedDays = 10;
+
+QString seriesPath(const QString &letterCode)
+{
+    return QStringLiteral("/service/data/EXR/D.%1.EUR.SP00.A").arg(letterCode);
+}
+
+QString seriesKey(const QString &letterCode)
+{
+    return QStringLiteral("EXR.D.%1.EUR.SP00.A").arg(letterCode);
+}
+
+QString isoText(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The series' records for the query; none for an empty answer, whichever way the bank
+// says it: an empty body or a header alone (HTTP 200), or 404 "No results found.".
+QList<BankAnswer::Record> seriesRecords(const BankDownload::Connection &connection, const QString &letterCode,
+                                        QUrlQuery query, const std::function<bool()> &cancelled)
+{
+    query.addQueryItem(QStringLiteral("format"), QStringLiteral("csvdata"));
+    try {
+        return ECBAnswer::records(BankDownload::get(connection, seriesPath(letterCode), query, cancelled));
+    } catch (const BankDownload::StatusError &error) {
+        if (error.status() == 404 && error.body().contains("No results found."))
+            return {};
+        throw;
+    }
+}
+
+// Why the bank gave no rates of the currency in the days: the series' last rate tells
+// whether the bank knows the currency and still publishes it.
+QString noRates(const BankDownload::Connection &connection, const QString &letterCode, const DayRange &days,
+                const std::function<bool()> &cancelled)
+{
+    const QString inTheseDays = QStringLiteral("The European Central Bank has no rates of %1 from %2 to %3: no rates "
+                                               "in these days. Nothing was stored.")
+                                    .arg(letterCode, RatesRun::dayText(days.first), RatesRun::dayText(days.last));
+    QUrlQuery lastRate;
+    lastRate.addQueryItem(QStringLiteral("lastNObservations"), QStringLiteral("1"));
+    QList<BankAnswer::Record> last;
+    try {
+        last = seriesRecords(connection, letterCode, lastRate, cancelled);
+    } catch (const TessaranError &error) {
+        return inTheseDays + QStringLiteral(" Asking for its last rate failed: ") + error.message();
+    }
+    if (last.isEmpty())
+        return QStringLiteral("The European Central Bank publishes no euro rates of %1 (it has no series %2). Nothing "
+                              "was stored.")
+            .arg(letterCode, seriesKey(letterCode));
+    const std::optional<QDate> lastDay = BankFormat::isoDay(last.constLast().date);
+    if (lastDay && *lastDay < days.first)
+        return QStringLiteral("The European Central Bank no longer publishes euro rates of %1: its last rate is of %2. "
+                              "Nothing was stored.")
+            .arg(letterCode, RatesRun::dayText(*lastDay));
+    return inTheseDays;
+}
+
+} // namespace
+
+QString ECBLetterCode(const CostomOptinsAndParam &options)
+{
+    const LetterCodeField &field = options.ToCurrencyLetter;
+    return QString::fromLatin1(field.data(), qsizetype(qstrnlen(field.data(), field.size())));
+}
+
+QString ECBRunRefusal(const CostomOptinsAndParam &options)
+{
+    if (options.CurrencyDeciminal != ECBEuroCode) {
+        const QString country = options.Country.isEmpty() ? QStringLiteral("The selected country") : options.Country;
+        return QStringLiteral("The European Central Bank quotes rates against the euro (978). %1 has the currency %2, "
+                              "so its rates would be stored wrongly; choose a country of the euro area to fetch them. "
+                              "Nothing was fetched.")
+            .arg(country)
+            .arg(options.CurrencyDeciminal);
+    }
+    static const QRegularExpression letters(QStringLiteral("^[A-Z]{3}$"));
+    const QString code = ECBLetterCode(options);
+    if (!letters.match(code).hasMatch())
+        return QStringLiteral("The currency %1 has no letter code of three capital letters (\"%2\"), which the European "
+                              "Central Bank's series are named by. Nothing was fetched.")
+            .arg(options.ToCurrencyDeciminal)
+            .arg(TextExcerpt(code));
+    if (options.ToCurrencyDeciminal == ECBEuroCode || code == QLatin1String("EUR"))
+        return QStringLiteral("The euro's rate against the euro is 1; choose another currency. Nothing was fetched.");
+    return QString();
+}
+
+TECBUpdatePlug::TECBUpdatePlug(std::shared_ptr<iUpdateFront> front)
+    : m_front(std::move(front))
+{
+}
+
+bool TECBUpdatePlug::Initialize()
+{
+    return true;
+}
+
+bool TECBUpdatePlug::Deinitialize()
+{
+    return true;
+}
+
+bool TECBUpdatePlug::SetConnectOptoins(InetConnetOpt Conopt)
+{
+    m_connectOptions = std::move(Conopt);
+    return true;
+}
+
+bool TECBUpdatePlug::Execute()
+{
+    m_lastStored = 0;
+    const std::shared_ptr<iTesaranOutputIn> host = m_host;
+    if (!host)
+        throw TessaranError(QStringLiteral("The update plug-in has no host to hand its values to"));
+    const RatesRun::Exclusive exclusive;
+    const QString refusal = ECBRunRefusal(m_options);
+    if (!refusal.isEmpty()) {
+        m_front->Tell(refusal);
+        return false;
+    }
+    const QDate today = QDate::currentDate();
+    const std::optional<DayRange> days = m_front->AskDays({today.addDays(-OfferedDays), today});
+    if (!days)
+        return false;
+    const QString refusedDays = RatesRun::daysRefusal(*days);
+    if (!refusedDays.isEmpty()) {
+        m_front->Tell(refusedDays);
+        return false;
+    }
+
+    const QString code = ECBLetterCode(m_options);
+    const BankDownload::Connection connection{BankSettings::load(ECBBank), m_connectOptions};
+    const auto cancelled = [&host] { return host->Cancelled(); };
+    RatesRun::Plan plan;
+    plan.days = *days;
+    plan.from = ECBEuroCode;
+    plan.to = m_options.ToCurrencyDeciminal;
+    plan.id = seriesKey(code);
+    plan.currency = code;
+    plan.notation = ECBAnswer::notation();
+    plan.valueInTo = true;
+    m_lastStored = RatesRun::run(*host, plan, [&] {
+        QUrlQuery query;
+        query.setQueryItems({{QStringLiteral("startPeriod"), isoText(days->first)},
+                             {QStringLiteral("endPeriod"), isoText(days->last)}});
+        const QList<BankAnswer::Record> records = seriesRecords(connection, code, query, cancelled);
+        if (records.isEmpty())
+            throw TessaranError(noRates(connection, code, *days, cancelled));
+        return records;
+    });
+    return true;
+}
+
+UpdatePlugInfo TECBUpdatePlug::GetInfo()
+{
+    return {true, ExchangeRateData, QStringLiteral("Vorkanth"), 46127};
+}
+
+bool TECBUpdatePlug::SetCustomOptoins(CostomOptinsAndParam optinscostom)
+{
+    m_options = std::move(optinscostom);
+    return true;
+}
+
+bool TECBUpdatePlug::SetCalBackIntf(std::shared_ptr<iTesaranOutputIn> Intf)
+{
+    m_host = std::move(Intf);
+    return true;
+}
+
+CaptionAndIconRec TECBUpdatePlug::GetCaptionAndIcon()
+{
+    return {QStringLiteral("Exchange rates from the European Central Bank (against the euro)"), QIcon()};
+}
