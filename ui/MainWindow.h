@@ -89,16 +89,15 @@ public:
     // The query a kind's grid shows.
     Query *kindQuery(Kind kind) const;
     // Reopens the kind's query with the parameters of the selected country and
-    // currency, re-applies the field labels and refreshes the panel; the focus goes
-    // to the record with the given id when it is still there (commands after a write).
+    // currency (the panel follows); the focus goes to the record with the given id
+    // when it is still there (commands after a write).
     void reopenKind(Kind kind, const QString &focusId = QString());
     // Refreshes the record panel of the active kind.
     void refreshPanel();
     // The country selector's country: its id (empty when none is selected).
     QString selectedCountryId() const;
-    // Makes the selector's country the store's current country again (before a dated
-    // record is read or written, since browsing the country list or an automation
-    // call may have moved the store's cursor).
+    // Makes the selected country the country list's current row again (browsing the
+    // country list moves that row).
     void alignStoreCountry();
     // The currency selector's value: the "to" currency's numeric code (0 when none).
     int selectedCurrency() const;
@@ -251,8 +250,6 @@ private:
 
     const QList<KindInfo> &kinds() const { return m_kinds; }
     const KindInfo &kindInfo(Kind kind) const;
-    void reopenCountryLists(const QString &countryId, const QVariant &numericCode);
-    void setParamAndReopen(Query *query, const QString &name, const QVariant &value);
 
     // The panel refresh family.
     struct PanelFields;
@@ -276,8 +273,8 @@ private:
     // Reloads the lists a committed write of anybody's touched, keeping their focused
     // records where they still exist.
     void followStoreChange(const StoreChange &change);
-    void watchForeignReopen(Query *query);
-    void realignLists();
+    // The selectors and the panel follow the store's selection.
+    void followSelection();
 
     Tdm *m_dm = nullptr;
     std::unique_ptr<EditDialogs> m_dialogs;
@@ -294,9 +291,4 @@ private:
     Currency m_fastCalcRate;
     QList<KindInfo> m_kinds;
     QList<std::function<void()>> m_captionPasses;
-    // The window's own reopens; a reopen by anybody else (an automation call) leaves
-    // the lists out of step with the selectors until the window realigns them.
-    int m_ownReopens = 0;
-    bool m_realignPending = false;
-    bool m_listsStale = false;
 };

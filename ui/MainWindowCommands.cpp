@@ -1,7 +1,7 @@
 // The edit commands: add, edit and delete of every data kind through its dialog.
-// Dated records are written for the selector's country with the source "manual"; the
-// focused record and the country are read before a dialog opens, since an automation
-// call may move the store's lists while it is open.
+// Dated records are written for the selected country with the source "manual" (switching
+// to the kind puts the country list's current row back on it); the focused record is
+// read before a dialog opens.
 #include "MainWindow.h"
 
 #include "CurrencyEdit.h"
@@ -12,6 +12,7 @@
 #include "ModalDialog.h"
 #include "OleDate.h"
 #include "Query.h"
+#include "Selection.h"
 #include "TAddFFRfrm.h"
 #include "TCountryEdtFrm.h"
 #include "TExchangeRateEdtFrm.h"
@@ -66,7 +67,6 @@ void TMainFrm::switchKind(Kind kind)
 // record of the dialog's day and currency, updating it when it exists.
 void TMainFrm::editExchangeRate(bool edit)
 {
-    alignStoreCountry();
     TExchangeRateEdtFrm &dialog = *m_dialogs->ExchangeRateEdtFrm;
     Query *rates = m_dm->mqryExchangeRate;
     if (edit) {
@@ -83,9 +83,7 @@ void TMainFrm::editExchangeRate(bool edit)
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
 
-    alignStoreCountry();
-    Query *countries = m_dm->myqryCountry;
-    const int from = countries->RecNo() < 0 ? 0 : int(countries->FieldByName(QStringLiteral("NumericCode")).AsInteger());
+    const int from = m_dm->selection()->countryCurrency();
     if (from <= 0)
         throw TessaranError(QStringLiteral("The country has no currency of its own: no exchange rate can be written for it"));
     const int to = dialog.chosenCurrency();
@@ -109,7 +107,6 @@ void TMainFrm::dxBarButton8Click() { deleteRecord(ExchangeRates); }
 // the focused record, or adds when the list had none.
 void TMainFrm::editDatedValue(Kind kind, bool edit)
 {
-    alignStoreCountry();
     TAddFFRfrm &dialog = *m_dialogs->AddFFRfrm;
     Query *records = kindQuery(kind);
     dialog.IsRefinancingRate = kind == RefinancingRate;
@@ -123,7 +120,6 @@ void TMainFrm::editDatedValue(Kind kind, bool edit)
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
 
-    alignStoreCountry();
     const Currency amount = dialog.cxCurrencyEdit1->amount();
     const QDate day = dialog.cxDateEdit1->date();
     if (kind == RefinancingRate) {
@@ -150,7 +146,6 @@ void TMainFrm::dxBarButton24Click() { deleteRecord(InflationIndex); }
 // Minimum wage: the list is reloaded after Cancel too. Add keeps the amounts last entered.
 void TMainFrm::editMinimumWage(bool edit)
 {
-    alignStoreCountry();
     TMinimumWageFrm &dialog = *m_dialogs->MinimumWageFrm;
     Query *wages = m_dm->mqryMinimumWage;
     QString id;
@@ -168,7 +163,6 @@ void TMainFrm::editMinimumWage(bool edit)
         return;
     }
 
-    alignStoreCountry();
     const QDate day = dialog.cxDateEdit1->date();
     if (id.isEmpty())
         m_dm->MinimumWageAdd(day, dialog.cxCurrencyEdit1->amount(), dialog.cxCurrencyEdit2->amount(), Manual);
@@ -184,7 +178,6 @@ void TMainFrm::dxBarButton11Click() { deleteRecord(MinimumWage); }
 // VAT: a rate and its description, no day.
 void TMainFrm::editVAT(bool edit)
 {
-    alignStoreCountry();
     TNDSFrm1 &dialog = *m_dialogs->NDSFrm1;
     Query *rates = m_dm->mqryVAT;
     dialog.cxCurrencyEdit1->setAmount(edit ? focusedAmount(rates, "mvalue") : Currency());
@@ -194,7 +187,6 @@ void TMainFrm::editVAT(bool edit)
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
 
-    alignStoreCountry();
     if (id.isEmpty())
         m_dm->VATAdd(dialog.cxCurrencyEdit1->amount(), dialog.cxTextEdit1->text(), Manual);
     else

@@ -150,7 +150,6 @@ void TMainFrm::bindGrids()
             const auto refresh = info.refresh;
             // The focused-record change of views 2 to 6.
             connect(query, &Query::currentRowChanged, this, [this, refresh] { guarded([this, refresh] { (this->*refresh)(); }); });
-            watchForeignReopen(query);
         }
     }
 }
