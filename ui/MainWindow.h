@@ -13,6 +13,7 @@
 #include <memory>
 
 class EditDialogs;
+struct KindDescriptor;
 class ImageList;
 class LookupComboBox;
 class PropertiesStore;
@@ -110,19 +111,15 @@ public:
 
     // Components, as the form names them.
     QWidget *dxBarManager1Bar1;
-    QMenu *dxBarSubItem11, *dxBarSubItem4, *dxBarSubItem5, *dxBarSubItem6, *dxBarSubItem7, *dxBarSubItem8,
-        *dxBarSubItem9, *dxBarSubItem10, *dxBarSubItem13, *dxBarSubItem1, *dxBarSubItem14, *dxBarSubItem2,
+    QMenu *dxBarSubItem11, *dxBarSubItem4, *dxBarSubItem13, *dxBarSubItem1, *dxBarSubItem14, *dxBarSubItem2,
         *dxBarSubItem3, *dxBarSubItem12;
     QComboBox *cxBarEditItem1;   // language selector
     QComboBox *cxBarEditItem2;   // skin selector
     QLabel *cxBarEditItem1Caption, *cxBarEditItem2Caption;
-    QAction *dxBarButton1, *dxBarButton2, *dxBarButton3, *dxBarButton4, *dxBarButton5, *dxBarButton6,
-        *dxBarButton7, *dxBarButton8, *dxBarButton9, *dxBarButton10, *dxBarButton11, *dxBarButton12,
-        *dxBarButton13, *dxBarButton14, *dxBarButton15, *dxBarButton16, *dxBarButton17, *dxBarButton18,
-        *dxBarButton19, *dxBarButton20, *dxBarButton21, *dxBarButton22, *dxBarButton23, *dxBarButton24,
-        *dxBarButton25, *dxBarButton26, *dxBarButton27, *dxBarButton28, *dxBarButton29, *dxBarButton30,
+    // The kinds' submenus, commands and context menus come from the kind table (KindTable).
+    QAction *dxBarButton1, *dxBarButton2, *dxBarButton3, *dxBarButton4, *dxBarButton5, *dxBarButton15,
+        *dxBarButton19, *dxBarButton20, *dxBarButton21, *dxBarButton28, *dxBarButton29, *dxBarButton30,
         *dxBarButton31, *dxBarButton32;
-    QMenu *pmCountry, *pmExchangeRate, *pmMinimumWage, *pmFFR, *pmInflationIndex, *pmVAT;
 
     QTabWidget *cxPageControl1;
     QWidget *cxTabSheet1, *Panel1, *Panel2, *Panel3, *Panel4;
@@ -133,14 +130,12 @@ public:
     QDoubleSpinBox *cxCurrencyEdit1, *cxCurrencyEdit2;
     QComboBox *cxImageComboBox1;
     LookupComboBox *cxLookupComboBox1;
-    QRadioButton *cxRadioButton1, *cxRadioButton2, *cxRadioButton3, *cxRadioButton4, *cxRadioButton5,
-        *cxRadioButton6;
+    // The other kinds' radio buttons, grid levels and views come from the kind table.
+    QRadioButton *cxRadioButton1;
     QProgressBar *cxProgressBar1;
     QPushButton *cxButtonCancelUpdate;   // stops a running update, beside the progress bar
     QStackedWidget *cxGrid1;
-    QWidget *cxGrid1Level1, *cxGrid1Level2, *cxGrid1Level3, *cxGrid1Level4, *cxGrid1Level5, *cxGrid1Level6;
-    QTableView *cxGrid1DBTableView1, *cxGrid1DBTableView2, *cxGrid1DBTableView3, *cxGrid1DBTableView4,
-        *cxGrid1DBTableView5, *cxGrid1DBTableView6;
+    QTableView *cxGrid1DBTableView1, *cxGrid1DBTableView2, *cxGrid1DBTableView4;
     ImageList *ImageList1;   // country flags
     ImageList *ImageList2;   // language flags
     TQZDLocalizer *QZDLocalizer1;
@@ -219,14 +214,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend struct KindDescriptor;
+    // A kind's row of the kind table and the components made from it.
     struct KindInfo
     {
+        const KindDescriptor *descriptor;
         Kind kind;
         StoreChange::Table table;   // what the store calls the kind's records
         QRadioButton *radio;
         QWidget *level;
         QTableView *view;
-        void (TMainFrm::*refresh)();
     };
 
     // Construction, one job per file.
@@ -238,8 +235,8 @@ private:
     void bindSelectors();
     // The country list view's identifier column and in-place editing follow developer mode.
     void applyDevMode();
-    // Hidden columns of every view (again after each reopen).
-    void applyColumns(QTableView *view);
+    // Hidden columns of a kind's view (again after each reopen).
+    void applyColumns(const KindInfo &kind);
 
     void AfterShow();
     bool FormCloseQuery();
@@ -251,17 +248,17 @@ private:
     const QList<KindInfo> &kinds() const { return m_kinds; }
     const KindInfo &kindInfo(Kind kind) const;
 
-    // The panel refresh family.
-    struct PanelFields;
-    void refreshPanel(const PanelFields &fields);
+    // The record panel of a kind, when it is the active one and has a panel.
+    void refreshPanelOf(Kind kind);
 
     // Edit commands, one per kind and action family.
     void switchKind(Kind kind);
-    void editExchangeRate(bool edit);
+    void editExchangeRate(Kind kind, bool edit);
     void editDatedValue(Kind kind, bool edit);
-    void editMinimumWage(bool edit);
-    void editVAT(bool edit);
-    void editCountry(bool insert);
+    void editMinimumWage(Kind kind, bool edit);
+    void editVAT(Kind kind, bool edit);
+    // Edit moves the focused country into the dialog; add inserts one.
+    void editCountry(Kind kind, bool edit);
     void deleteRecord(Kind kind);
     // Help: opens an address with the desktop's program for it.
     void openAddress(const QUrl &address);

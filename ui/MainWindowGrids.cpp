@@ -2,6 +2,9 @@
 // data module. Only the active kind's level is shown.
 #include "MainWindow.h"
 
+#include "KindTable.h"
+#include "Selection.h"
+
 #include "CurrentRowLink.h"
 #include "GridModel.h"
 #include "LookupComboBox.h"
@@ -11,7 +14,6 @@
 #include "Tdm.h"
 
 #include <QAction>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -51,56 +53,28 @@ QTableView *tableView(QWidget *level, const char *name, bool readOnly)
 
 void TMainFrm::createGrids()
 {
-    const auto level = [this](const char *name) {
-        auto *page = new QWidget(cxGrid1);
-        page->setObjectName(QLatin1String(name));
-        cxGrid1->addWidget(page);
-        return page;
-    };
-    cxGrid1Level1 = level("cxGrid1Level1");
-    cxGrid1Level2 = level("cxGrid1Level2");
-    cxGrid1Level3 = level("cxGrid1Level3");
-    cxGrid1Level4 = level("cxGrid1Level4");
-    cxGrid1Level5 = level("cxGrid1Level5");
-    cxGrid1Level6 = level("cxGrid1Level6");
-    cxGrid1DBTableView1 = tableView(cxGrid1Level1, "cxGrid1DBTableView1", false);
-    cxGrid1DBTableView2 = tableView(cxGrid1Level2, "cxGrid1DBTableView2", true);
-    cxGrid1DBTableView3 = tableView(cxGrid1Level3, "cxGrid1DBTableView3", true);
-    cxGrid1DBTableView4 = tableView(cxGrid1Level4, "cxGrid1DBTableView4", true);
-    cxGrid1DBTableView5 = tableView(cxGrid1Level5, "cxGrid1DBTableView5", true);
-    cxGrid1DBTableView6 = tableView(cxGrid1Level6, "cxGrid1DBTableView6", true);
-    cxGrid1DBTableView1->installEventFilter(this);
+    for (const KindDescriptor &kind : KindDescriptor::all()) {
+        auto *level = new QWidget(cxGrid1);
+        level->setObjectName(QLatin1String(kind.level));
+        cxGrid1->addWidget(level);
+        QTableView *view = tableView(level, kind.view, !kind.editableInPlace);
+        m_kinds << KindInfo{&kind, kind.kind, kind.table, findChild<QRadioButton *>(QLatin1String(kind.radio)), level, view};
 
-    m_kinds = {
-        {ExchangeRates, StoreChange::Table::ExchangeRates, cxRadioButton1, cxGrid1Level2, cxGrid1DBTableView2,
-         &TMainFrm::ExchangeRateRecordChange},
-        {RefinancingRate, StoreChange::Table::RefinancingRate, cxRadioButton3, cxGrid1Level4, cxGrid1DBTableView4,
-         &TMainFrm::FederalFundsRateRecordChange},
-        {MinimumWage, StoreChange::Table::MinimumWage, cxRadioButton2, cxGrid1Level3, cxGrid1DBTableView3,
-         &TMainFrm::MinimumWageRecordChange},
-        {InflationIndex, StoreChange::Table::InflationIndex, cxRadioButton4, cxGrid1Level5, cxGrid1DBTableView5,
-         &TMainFrm::InflationIndexRecordChange},
-        {VAT, StoreChange::Table::VAT, cxRadioButton5, cxGrid1Level6, cxGrid1DBTableView6, &TMainFrm::VATIndexRecordChange},
-        {Countries, StoreChange::Table::Countries, cxRadioButton6, cxGrid1Level1, cxGrid1DBTableView1, nullptr},
-    };
-
-    const QList<std::pair<QTableView *, std::pair<QMenu *, QAction *>>> commands = {
-        {cxGrid1DBTableView1, {pmCountry, dxBarButton17}},     {cxGrid1DBTableView2, {pmExchangeRate, dxBarButton7}},
-        {cxGrid1DBTableView3, {pmMinimumWage, dxBarButton10}}, {cxGrid1DBTableView4, {pmFFR, dxBarButton13}},
-        {cxGrid1DBTableView5, {pmInflationIndex, dxBarButton23}}, {cxGrid1DBTableView6, {pmVAT, dxBarButton26}},
-    };
-    for (const auto &[view, menuAndEdit] : commands) {
-        QMenu *menu = menuAndEdit.first;
-        QAction *edit = menuAndEdit.second;
-        QTableView *target = view;
+        auto *menu = findChild<QMenu *>(QLatin1String(kind.contextMenu));
+        auto *edit = findChild<QAction *>(QLatin1String(kind.commands[1].name));
         connect(view, &QWidget::customContextMenuRequested, menu,
-                [menu, target](const QPoint &at) { menu->popup(target->viewport()->mapToGlobal(at)); });
-        // In-place editing of the country list (developer mode) takes the double-click itself.
-        connect(view, &QAbstractItemView::doubleClicked, edit, [this, edit, target] {
-            if (!(target == cxGrid1DBTableView1 && m_isDevMode))
+                [menu, view](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
+        // In-place editing (the country list in developer mode) takes the double-click itself.
+        const bool inPlace = kind.editableInPlace;
+        connect(view, &QAbstractItemView::doubleClicked, edit, [this, edit, inPlace] {
+            if (!(inPlace && m_isDevMode))
                 edit->trigger();
         });
     }
+    cxGrid1DBTableView1 = kindInfo(Countries).view;
+    cxGrid1DBTableView2 = kindInfo(ExchangeRates).view;
+    cxGrid1DBTableView4 = kindInfo(RefinancingRate).view;
+    cxGrid1DBTableView1->installEventFilter(this);
 }
 
 const TMainFrm::KindInfo &TMainFrm::kindInfo(Kind kind) const
@@ -113,17 +87,7 @@ const TMainFrm::KindInfo &TMainFrm::kindInfo(Kind kind) const
 
 Query *TMainFrm::kindQuery(Kind kind) const
 {
-    if (!m_dm)
-        return nullptr;
-    switch (kind) {
-    case ExchangeRates: return m_dm->mqryExchangeRate;
-    case RefinancingRate: return m_dm->mqryFederalFundsRate;
-    case MinimumWage: return m_dm->mqryMinimumWage;
-    case InflationIndex: return m_dm->mqryInflationIndex;
-    case VAT: return m_dm->mqryVAT;
-    case Countries: return m_dm->myqryCountry;
-    }
-    return nullptr;
+    return m_dm ? m_dm->selection()->query(kindInfo(kind).table) : nullptr;
 }
 
 void TMainFrm::bindGrids()
@@ -141,52 +105,35 @@ void TMainFrm::bindGrids()
         // change itself when its current row moves, and the editor submits on closing.
         QObject::disconnect(info.view->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), model,
                             SLOT(submit()));
-        QTableView *view = info.view;
-        connect(model, &QAbstractItemModel::modelReset, this, [this, view] { applyColumns(view); });
+        const KindInfo *kind = &info;
+        connect(model, &QAbstractItemModel::modelReset, this, [this, kind] { applyColumns(*kind); });
         connect(model, &QueryTableModel::failed, this,
                 [this](const QString &message) { MessageBox::critical(this, windowTitle(), message); });
-        applyColumns(view);
-        if (info.refresh) {
-            const auto refresh = info.refresh;
-            // The focused-record change of views 2 to 6.
-            connect(query, &Query::currentRowChanged, this, [this, refresh] { guarded([this, refresh] { (this->*refresh)(); }); });
+        applyColumns(info);
+        if (info.descriptor->panel) {
+            // The focused-record change of the views with a record panel.
+            const Kind code = info.kind;
+            connect(query, &Query::currentRowChanged, this, [this, code] { guarded([this, code] { refreshPanelOf(code); }); });
         }
     }
 }
 
-void TMainFrm::applyColumns(QTableView *view)
+void TMainFrm::applyColumns(const KindInfo &kind)
 {
-    // Visible columns of each view, in their order; the query's other fields are
-    // hidden columns. The identifier column of the country list shows in developer mode.
-    static const QHash<QString, QStringList> visible = {
-        {QStringLiteral("cxGrid1DBTableView1"),
-         {QStringLiteral("ID"), QStringLiteral("FlagIcon"), QStringLiteral("CountryName_National"),
-          QStringLiteral("CountryName_International"), QStringLiteral("Currency_International"),
-          QStringLiteral("Currency_National")}},
-        {QStringLiteral("cxGrid1DBTableView2"), {QStringLiteral("DayDate"), QStringLiteral("FromNumberUnits")}},
-        {QStringLiteral("cxGrid1DBTableView3"),
-         {QStringLiteral("DayDate"), QStringLiteral("mValue"), QStringLiteral("mValueInDay")}},
-        {QStringLiteral("cxGrid1DBTableView4"), {QStringLiteral("DayDate"), QStringLiteral("mvalue")}},
-        {QStringLiteral("cxGrid1DBTableView5"), {QStringLiteral("DayDate"), QStringLiteral("mvalue")}},
-        {QStringLiteral("cxGrid1DBTableView6"), {QStringLiteral("mvalue"), QStringLiteral("Description")}},
-    };
-    Query *query = nullptr;
-    for (const KindInfo &info : m_kinds)
-        if (info.view == view)
-            query = kindQuery(info.kind);
+    Query *query = kindQuery(kind.kind);
     if (!query)
         return;
-    QHeaderView *header = view->horizontalHeader();
-    const QStringList columns = visible.value(view->objectName());
+    // The identifier column of the list edited in place shows in developer mode only.
+    QHeaderView *header = kind.view->horizontalHeader();
     for (int section = 0; section < header->count(); ++section)
         header->setSectionHidden(section, true);
     int position = 0;
-    for (const QString &name : columns) {
-        const int logical = query->fieldIndex(name);
+    for (const char *name : kind.descriptor->columns) {
+        const int logical = query->fieldIndex(QLatin1String(name));
         if (logical < 0 || logical >= header->count())
             continue;
         header->moveSection(header->visualIndex(logical), position++);
-        const bool idColumn = view == cxGrid1DBTableView1 && name == QLatin1String("ID");
+        const bool idColumn = kind.descriptor->editableInPlace && qstrcmp(name, "ID") == 0;
         header->setSectionHidden(logical, idColumn && !m_isDevMode);
     }
 }
@@ -198,7 +145,7 @@ void TMainFrm::applyDevMode()
                                                      : QAbstractItemView::NoEditTriggers);
     if (auto *model = qobject_cast<QueryTableModel *>(cxGrid1DBTableView1->model()))
         model->setEditable(m_isDevMode);
-    applyColumns(cxGrid1DBTableView1);
+    applyColumns(kindInfo(Countries));
 }
 
 bool TMainFrm::eventFilter(QObject *watched, QEvent *event)

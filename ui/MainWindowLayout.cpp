@@ -4,6 +4,9 @@
 #include "LookupComboBox.h"
 #include "MainWindow.h"
 
+#include "DataKind.h"
+#include "KindTable.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -96,23 +99,22 @@ void TMainFrm::createLayout()
     cxGroupBox1 = named(new QGroupBox(QStringLiteral("Данные"), Panel1), "cxGroupBox1");
     cxGroupBox1->setMinimumHeight(239);
     auto *kindsLayout = new QVBoxLayout(cxGroupBox1);
-    cxRadioButton1 = named(new QRadioButton(QStringLiteral("Курс валюты"), cxGroupBox1), "cxRadioButton1");
-    cxLookupComboBox1 = named(new LookupComboBox(cxGroupBox1), "cxLookupComboBox1");
-    cxLookupComboBox1->setMinimumWidth(169);
-    cxLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cxLookupComboBox1->setMinimumContentsLength(12);
-    cxRadioButton2 = named(new QRadioButton(QStringLiteral("МРОТ"), cxGroupBox1), "cxRadioButton2");
-    cxRadioButton3 = named(new QRadioButton(QStringLiteral("Ставка рефинансирования"), cxGroupBox1), "cxRadioButton3");
-    cxRadioButton4 = named(new QRadioButton(QStringLiteral("Индекс инфляции"), cxGroupBox1), "cxRadioButton4");
-    cxRadioButton5 = named(new QRadioButton(QStringLiteral("НДС"), cxGroupBox1), "cxRadioButton5");
-    cxRadioButton6 = named(new QRadioButton(QStringLiteral("Список валют и стран"), cxGroupBox1), "cxRadioButton6");
-    kindsLayout->addWidget(cxRadioButton1);
-    auto *currencyRow = new QHBoxLayout;
-    currencyRow->addSpacing(16);
-    currencyRow->addWidget(cxLookupComboBox1, 1);
-    kindsLayout->addLayout(currencyRow);
-    for (QRadioButton *radio : {cxRadioButton2, cxRadioButton3, cxRadioButton4, cxRadioButton5, cxRadioButton6})
+    // One radio button per kind; the kind with a second currency has its selector below it.
+    for (const KindDescriptor &kind : KindDescriptor::all()) {
+        auto *radio = named(new QRadioButton(QString::fromUtf8(kind.radioCaption), cxGroupBox1), kind.radio);
         kindsLayout->addWidget(radio);
+        if (DataKind::of(kind.table).parameter != DataKind::Parameter::CountryAndCurrency)
+            continue;
+        cxLookupComboBox1 = named(new LookupComboBox(cxGroupBox1), "cxLookupComboBox1");
+        cxLookupComboBox1->setMinimumWidth(169);
+        cxLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cxLookupComboBox1->setMinimumContentsLength(12);
+        auto *currencyRow = new QHBoxLayout;
+        currencyRow->addSpacing(16);
+        currencyRow->addWidget(cxLookupComboBox1, 1);
+        kindsLayout->addLayout(currencyRow);
+    }
+    cxRadioButton1 = cxGroupBox1->findChild<QRadioButton *>(QStringLiteral("cxRadioButton1"));
     kindsLayout->addStretch(1);
     panel1Layout->addWidget(cxGroupBox1);
 

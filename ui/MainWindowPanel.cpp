@@ -3,6 +3,8 @@
 // switched to.
 #include "MainWindow.h"
 
+#include "KindTable.h"
+
 #include "Localizer.h"
 #include "OleDate.h"
 #include "Query.h"
@@ -12,16 +14,6 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLabel>
-
-struct TMainFrm::PanelFields
-{
-    Kind kind;
-    QString rateField;
-    bool exchangeRate;       // rate per nominal unit, and the nominal in cxLabel5
-    QString firstColumn;     // the view's first column, shown in the first and last labels
-    bool firstColumnIsDate;  // else a general floating-point number
-    bool blankBeforeTotal;
-};
 
 namespace {
 
@@ -61,11 +53,13 @@ double fieldNumber(Query *query, const QString &name)
 
 } // namespace
 
-void TMainFrm::refreshPanel(const PanelFields &fields)
+void TMainFrm::refreshPanelOf(Kind kind)
 {
-    if (m_activeKind != fields.kind || !m_dm)
+    const std::optional<KindDescriptor::Panel> &panel = KindDescriptor::of(kind).panel;
+    if (m_activeKind != kind || !m_dm || !panel)
         return;
-    Query *query = kindQuery(fields.kind);
+    const KindDescriptor::Panel &fields = *panel;
+    Query *query = kindQuery(kind);
     const bool current = query->RecNo() >= 0;
 
     const QString word = sourceWord(current ? query->FieldByName(QStringLiteral("Source")).AsString() : QString());
@@ -73,7 +67,7 @@ void TMainFrm::refreshPanel(const PanelFields &fields)
         cxLabel2->setText(word);
     cxLabel9->setText(dayText(current ? query->FieldByName(QStringLiteral("DateEdit")).Value() : QVariant()));
 
-    m_fastCalcRate = Currency::fromDouble(fieldNumber(query, fields.rateField));
+    m_fastCalcRate = Currency::fromDouble(fieldNumber(query, QLatin1String(fields.rateField)));
     if (fields.exchangeRate) {
         const Currency nominal = Currency::fromDouble(fieldNumber(query, QStringLiteral("ToNumberUnits")));
         if (nominal.units() != 0)
@@ -89,7 +83,7 @@ void TMainFrm::refreshPanel(const PanelFields &fields)
 
     const int count = query->RecordCount();
     if (count > 0) {
-        const int column = query->fieldIndex(fields.firstColumn);
+        const int column = query->fieldIndex(QLatin1String(fields.firstColumn));
         const auto text = [&](int row) {
             const QVariant value = query->rowValue(row, column);
             return fields.firstColumnIsDate ? dayText(value) : generalNumber(value.toDouble());
@@ -102,30 +96,11 @@ void TMainFrm::refreshPanel(const PanelFields &fields)
                       + (fields.blankBeforeTotal ? QStringLiteral(" ") : QString()) + QString::number(count));
 }
 
-void TMainFrm::ExchangeRateRecordChange()
-{
-    refreshPanel({ExchangeRates, QStringLiteral("FromNumberUnits"), true, QStringLiteral("DayDate"), true, true});
-}
-
-void TMainFrm::FederalFundsRateRecordChange()
-{
-    refreshPanel({RefinancingRate, QStringLiteral("mvalue"), false, QStringLiteral("DayDate"), true, true});
-}
-
-void TMainFrm::InflationIndexRecordChange()
-{
-    refreshPanel({InflationIndex, QStringLiteral("mvalue"), false, QStringLiteral("DayDate"), true, false});
-}
-
-void TMainFrm::MinimumWageRecordChange()
-{
-    refreshPanel({MinimumWage, QStringLiteral("mValue"), false, QStringLiteral("DayDate"), true, false});
-}
-
-void TMainFrm::VATIndexRecordChange()
-{
-    refreshPanel({VAT, QStringLiteral("mvalue"), false, QStringLiteral("mvalue"), false, false});
-}
+void TMainFrm::ExchangeRateRecordChange() { refreshPanelOf(ExchangeRates); }
+void TMainFrm::FederalFundsRateRecordChange() { refreshPanelOf(RefinancingRate); }
+void TMainFrm::InflationIndexRecordChange() { refreshPanelOf(InflationIndex); }
+void TMainFrm::MinimumWageRecordChange() { refreshPanelOf(MinimumWage); }
+void TMainFrm::VATIndexRecordChange() { refreshPanelOf(VAT); }
 
 void TMainFrm::RecalcFastCalc()
 {
@@ -134,16 +109,7 @@ void TMainFrm::RecalcFastCalc()
 
 void TMainFrm::cxButton1Click()
 {
-    switch (m_activeKind) {
-    case ExchangeRates:
-    case MinimumWage:
-    case RefinancingRate:
-    case InflationIndex:
-        // No record of that day: the focus and the panel stay as they are.
+    // No record of that day: the focus and the panel stay as they are.
+    if (KindDescriptor::of(m_activeKind).quickSearch)
         kindQuery(m_activeKind)->Locate(QStringLiteral("DayDate"), cxDateEdit1->date());
-        break;
-    case VAT:
-    case Countries:
-        break;
-    }
 }

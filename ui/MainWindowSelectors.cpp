@@ -4,6 +4,8 @@
 #include "LookupComboBox.h"
 #include "MainWindow.h"
 
+#include "KindTable.h"
+
 #include "IconFile.h"
 #include "ImageList.h"
 #include "Localizer.h"
@@ -29,9 +31,8 @@ void TMainFrm::bindSelectors()
             [this] { guarded([this] { cxImageComboBox1PropertiesChange(); }); });
     connect(cxLookupComboBox1, &LookupComboBox::editValueChanged, this,
             [this] { guarded([this] { cxLookupComboBox1PropertiesChange(); }); });
-    for (QRadioButton *radio : {cxRadioButton1, cxRadioButton2, cxRadioButton3, cxRadioButton4, cxRadioButton5,
-                                cxRadioButton6}) {
-        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+    for (const KindInfo &kind : kinds()) {
+        connect(kind.radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 guarded([this] { cxRadioButton1Click(); });
         });
@@ -137,7 +138,7 @@ void TMainFrm::cxRadioButton1Click()
         if (info.radio->isChecked())
             m_activeKind = info.kind;
     cxLookupComboBox1->setEnabled(m_activeKind == ExchangeRates);
-    const bool search = m_activeKind != VAT && m_activeKind != Countries;
+    const bool search = kindInfo(m_activeKind).descriptor->quickSearch;
     cxDateEdit1->setEnabled(search);
     cxButton1->setEnabled(search);
     const KindInfo &info = kindInfo(m_activeKind);
@@ -150,9 +151,7 @@ void TMainFrm::cxRadioButton1Click()
 
 void TMainFrm::refreshPanel()
 {
-    const KindInfo &info = kindInfo(m_activeKind);
-    if (info.refresh && m_dm)
-        (this->*info.refresh)();
+    refreshPanelOf(m_activeKind);
 }
 
 void TMainFrm::reopenKind(Kind kind, const QString &focusId)
