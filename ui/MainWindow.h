@@ -19,14 +19,13 @@ class LookupComboBox;
 class PropertiesStore;
 class QAction;
 class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class RecordPanel;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
@@ -103,7 +102,7 @@ public:
     // The currency selector's value: the "to" currency's numeric code (0 when none).
     int selectedCurrency() const;
     void setSelectedCurrency(int numericCode);
-    Currency FastCalcRate() const { return m_fastCalcRate; }
+    Currency FastCalcRate() const;
     // The edit dialogs, created with the data module link (null before it).
     EditDialogs *dialogs() const { return m_dialogs.get(); }
     // The update options dialog, created last of the dialogs (null before the link).
@@ -122,12 +121,9 @@ public:
         *dxBarButton31, *dxBarButton32;
 
     QTabWidget *cxPageControl1;
-    QWidget *cxTabSheet1, *Panel1, *Panel2, *Panel3, *Panel4;
-    QGroupBox *cxGroupBox1, *cxGroupBox2, *cxGroupBox3, *cxGroupBox4;
-    QLabel *cxLabel1, *cxLabel2, *cxLabel3, *cxLabel4, *cxLabel5, *cxLabel6, *cxLabel7, *cxLabel8, *cxLabel9;
-    QDateEdit *cxDateEdit1;
-    QPushButton *cxButton1;
-    QDoubleSpinBox *cxCurrencyEdit1, *cxCurrencyEdit2;
+    QWidget *cxTabSheet1, *Panel1, *Panel3, *Panel4;
+    QGroupBox *cxGroupBox1;
+    QLabel *cxLabel8;
     QComboBox *cxImageComboBox1;
     LookupComboBox *cxLookupComboBox1;
     // The other kinds' radio buttons, grid levels and views come from the kind table.
@@ -285,7 +281,7 @@ private:
     bool m_closing = false;         // closed during an update run
     bool m_updateRunning = false;
     Kind m_activeKind = ExchangeRates;
-    Currency m_fastCalcRate;
+    RecordPanel *m_panel = nullptr;   // Panel2
     QList<KindInfo> m_kinds;
     QList<std::function<void()>> m_captionPasses;
 };

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "KindTable.h"
+#include "RecordPanel.h"
 
 #include "GridModel.h"
 #include "ImageList.h"
@@ -48,8 +49,6 @@ void TMainFrm::cxBarEditItem1Change()
 void TMainFrm::QZDLocalizer1SetLanguage()
 {
     LocalizeForms();
-    cxLabel3->setText(QZDLocalizer1->GetValueEx(QStringLiteral("String.DataLastEditorRecord"), true)
-                      + QLatin1Char(':'));
     LocalezeFields();
     cxRadioButton1Click();
 }
@@ -94,11 +93,7 @@ void TMainFrm::LocalizeForms()
     action(dxBarButton29, "String.EMail", Hint::Caption);
     action(dxBarButton30, "Menu.About", Hint::Caption);
 
-    cxGroupBox2->setTitle(text("String.Information"));
-    cxLabel1->setText(text("String.time_input_date_updated"));
-    cxGroupBox3->setTitle(text("String.QuickSearch"));
-    cxButton1->setText(text("String.Find"));
-    cxGroupBox4->setTitle(text("String.Quick_calculation"));
+    m_panel->localize(*QZDLocalizer1);
     cxGroupBox1->setTitle(text("String.Information"));
     cxBarEditItem2Caption->setText(text("Menu.Skins"));
     cxBarEditItem2->setToolTip(cxBarEditItem2Caption->text());
@@ -109,10 +104,6 @@ void TMainFrm::LocalizeForms()
             GridModel::setCaption(kind.view, QLatin1String(column.field), column.caption.text(*QZDLocalizer1));
     }
 
-    cxLabel4->setText(text("String.First_record"));
-    cxLabel6->setText(text("String.Last_record"));
-    cxLabel5->setText(text("String.Unit"));
-    cxLabel7->setText(text("String.Total"));
     cxLabel8->setText(text("String.Country"));
 
     for (const std::function<void()> &pass : std::as_const(m_captionPasses))

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 #include "KindTable.h"
+#include "RecordPanel.h"
 
 #include "IconFile.h"
 #include "ImageList.h"
@@ -14,8 +15,6 @@
 #include "Tdm.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 
@@ -39,7 +38,7 @@ void TMainFrm::bindSelectors()
     }
     connect(cxBarEditItem1, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { guarded([this] { cxBarEditItem1Change(); }); });
-    connect(cxButton1, &QPushButton::clicked, this, [this] { guarded([this] { cxButton1Click(); }); });
+    connect(m_panel, &RecordPanel::searchRequested, this, [this] { guarded([this] { cxButton1Click(); }); });
 }
 
 void TMainFrm::ReloadCountryImageCombo()
@@ -139,8 +138,7 @@ void TMainFrm::cxRadioButton1Click()
             m_activeKind = info.kind;
     cxLookupComboBox1->setEnabled(m_activeKind == ExchangeRates);
     const bool search = kindInfo(m_activeKind).descriptor->quickSearch;
-    cxDateEdit1->setEnabled(search);
-    cxButton1->setEnabled(search);
+    m_panel->setSearchEnabled(search);
     const KindInfo &info = kindInfo(m_activeKind);
     cxGrid1->setCurrentWidget(info.level);
     if (m_dm)
