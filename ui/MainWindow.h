@@ -15,6 +15,7 @@
 class EditDialogs;
 struct KindDescriptor;
 class ImageList;
+class KindGrids;
 class LookupComboBox;
 class PropertiesStore;
 class QAction;
@@ -27,7 +28,6 @@ class QProgressBar;
 class QPushButton;
 class RecordPanel;
 class QRadioButton;
-class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class QUrl;
@@ -130,7 +130,6 @@ public:
     QRadioButton *cxRadioButton1;
     QProgressBar *cxProgressBar1;
     QPushButton *cxButtonCancelUpdate;   // stops a running update, beside the progress bar
-    QStackedWidget *cxGrid1;
     QTableView *cxGrid1DBTableView1, *cxGrid1DBTableView2, *cxGrid1DBTableView4;
     ImageList *ImageList1;   // country flags
     ImageList *ImageList2;   // language flags
@@ -211,28 +210,15 @@ protected:
 
 private:
     friend struct KindDescriptor;
-    // A kind's row of the kind table and the components made from it.
-    struct KindInfo
-    {
-        const KindDescriptor *descriptor;
-        Kind kind;
-        StoreChange::Table table;   // what the store calls the kind's records
-        QRadioButton *radio;
-        QWidget *level;
-        QTableView *view;
-    };
 
     // Construction, one job per file.
     void createMenus();
     void createLayout();
-    void createGrids();
     void createLocalizer();
     void bindGrids();
     void bindSelectors();
     // The country list view's identifier column and in-place editing follow developer mode.
     void applyDevMode();
-    // Hidden columns of a kind's view (again after each reopen).
-    void applyColumns(const KindInfo &kind);
 
     void AfterShow();
     bool FormCloseQuery();
@@ -241,8 +227,6 @@ private:
     // default error dialog) and ends the handler.
     void guarded(const std::function<void()> &handler);
 
-    const QList<KindInfo> &kinds() const { return m_kinds; }
-    const KindInfo &kindInfo(Kind kind) const;
 
     // The record panel of a kind, when it is the active one and has a panel.
     void refreshPanelOf(Kind kind);
@@ -282,6 +266,6 @@ private:
     bool m_updateRunning = false;
     Kind m_activeKind = ExchangeRates;
     RecordPanel *m_panel = nullptr;   // Panel2
-    QList<KindInfo> m_kinds;
+    KindGrids *m_grids = nullptr;     // cxGrid1, the kind switcher's grids
     QList<std::function<void()>> m_captionPasses;
 };

@@ -4,6 +4,8 @@
 // read before a dialog opens.
 #include "MainWindow.h"
 
+#include "KindGrids.h"
+
 #include "CurrencyEdit.h"
 #include "EditDialogs.h"
 #include "Localizer.h"
@@ -56,7 +58,7 @@ QString focusedId(Query *query)
 
 void TMainFrm::switchKind(Kind kind)
 {
-    QRadioButton *radio = kindInfo(kind).radio;
+    QRadioButton *radio = m_grids->entry(kind).radio;
     if (radio->isChecked())
         cxRadioButton1Click();
     else

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 #include "DataKind.h"
+#include "KindGrids.h"
 #include "KindTable.h"
 #include "RecordPanel.h"
 
@@ -16,9 +17,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 
@@ -86,8 +87,11 @@ void TMainFrm::createLayout()
     kindsLayout->addStretch(1);
     panel1Layout->addWidget(cxGroupBox1);
 
-    cxGrid1 = named(new QStackedWidget(Panel3), "cxGrid1");
-    createGrids();
+    m_grids = new KindGrids(cxGroupBox1, this, Panel3);
+    cxGrid1DBTableView1 = m_grids->entry(Countries).view;
+    cxGrid1DBTableView2 = m_grids->entry(ExchangeRates).view;
+    cxGrid1DBTableView4 = m_grids->entry(RefinancingRate).view;
+    cxGrid1DBTableView1->installEventFilter(this);
 
     Panel4 = named(new QWidget(Panel3), "Panel4");
     Panel4->setFixedHeight(93);
@@ -104,7 +108,7 @@ void TMainFrm::createLayout()
 
     // Panel1 runs the full height on the left; Panel4 sits under the grid.
     panel3Layout->addWidget(Panel1, 0, 0, 2, 1);
-    panel3Layout->addWidget(cxGrid1, 0, 1);
+    panel3Layout->addWidget(m_grids, 0, 1);
     panel3Layout->addWidget(Panel4, 1, 1);
     panel3Layout->setColumnStretch(1, 1);
     panel3Layout->setRowStretch(0, 1);

@@ -2,6 +2,7 @@
 // selector, the caption pass and the display labels of the shared queries' fields.
 #include "MainWindow.h"
 
+#include "KindGrids.h"
 #include "KindTable.h"
 #include "RecordPanel.h"
 
@@ -98,7 +99,7 @@ void TMainFrm::LocalizeForms()
     cxBarEditItem2Caption->setText(text("Menu.Skins"));
     cxBarEditItem2->setToolTip(cxBarEditItem2Caption->text());
 
-    for (const KindInfo &kind : kinds()) {
+    for (const KindGrids::Entry &kind : m_grids->entries()) {
         kind.radio->setText(text(kind.descriptor->radioKey));
         for (const KindDescriptor::FieldCaption &column : kind.descriptor->gridCaptions)
             GridModel::setCaption(kind.view, QLatin1String(column.field), column.caption.text(*QZDLocalizer1));
@@ -114,7 +115,7 @@ void TMainFrm::LocalezeFields()
 {
     if (!m_dm)
         return;
-    for (const KindInfo &kind : kinds()) {
+    for (const KindGrids::Entry &kind : m_grids->entries()) {
         Query *query = kindQuery(kind.kind);
         for (const KindDescriptor::FieldCaption &field : kind.descriptor->fieldLabels)
             query->FieldByName(QLatin1String(field.field)).setDisplayLabel(field.caption.text(*QZDLocalizer1));

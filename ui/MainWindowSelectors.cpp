@@ -4,6 +4,7 @@
 #include "LookupComboBox.h"
 #include "MainWindow.h"
 
+#include "KindGrids.h"
 #include "KindTable.h"
 #include "RecordPanel.h"
 
@@ -16,7 +17,6 @@
 
 #include <QComboBox>
 #include <QRadioButton>
-#include <QStackedWidget>
 
 namespace {
 
@@ -30,12 +30,7 @@ void TMainFrm::bindSelectors()
             [this] { guarded([this] { cxImageComboBox1PropertiesChange(); }); });
     connect(cxLookupComboBox1, &LookupComboBox::editValueChanged, this,
             [this] { guarded([this] { cxLookupComboBox1PropertiesChange(); }); });
-    for (const KindInfo &kind : kinds()) {
-        connect(kind.radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                guarded([this] { cxRadioButton1Click(); });
-        });
-    }
+    connect(m_grids, &KindGrids::kindChosen, this, [this] { guarded([this] { cxRadioButton1Click(); }); });
     connect(cxBarEditItem1, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { guarded([this] { cxBarEditItem1Change(); }); });
     connect(m_panel, &RecordPanel::searchRequested, this, [this] { guarded([this] { cxButton1Click(); }); });
@@ -116,7 +111,7 @@ void TMainFrm::followSelection()
         }
     });
     connect(selection, &Selection::listReopened, this, [this](StoreChange::Table table) {
-        if (table == kindInfo(m_activeKind).table)
+        if (table == m_grids->entry(m_activeKind).table)
             guarded([this] { refreshPanel(); });
     });
 }
@@ -133,16 +128,13 @@ void TMainFrm::cxLookupComboBox1PropertiesChange()
 
 void TMainFrm::cxRadioButton1Click()
 {
-    for (const KindInfo &info : kinds())
-        if (info.radio->isChecked())
-            m_activeKind = info.kind;
+    m_activeKind = m_grids->checkedKind();
     cxLookupComboBox1->setEnabled(m_activeKind == ExchangeRates);
-    const bool search = kindInfo(m_activeKind).descriptor->quickSearch;
+    const bool search = m_grids->entry(m_activeKind).descriptor->quickSearch;
     m_panel->setSearchEnabled(search);
-    const KindInfo &info = kindInfo(m_activeKind);
-    cxGrid1->setCurrentWidget(info.level);
+    m_grids->showKind(m_activeKind);
     if (m_dm)
-        m_dm->selection()->selectKind(info.table);
+        m_dm->selection()->selectKind(m_grids->entry(m_activeKind).table);
     refreshPanel();
     m_settings.ActData = m_activeKind;
 }
@@ -154,5 +146,5 @@ void TMainFrm::refreshPanel()
 
 void TMainFrm::reopenKind(Kind kind, const QString &focusId)
 {
-    m_dm->selection()->reopen(kindInfo(kind).table, focusId);
+    m_dm->selection()->reopen(m_grids->entry(kind).table, focusId);
 }

@@ -2,6 +2,8 @@
 // automation client, an update from the bank, free SQL), the lists on screen show it.
 #include "MainWindow.h"
 
+#include "KindGrids.h"
+
 #include "Query.h"
 #include "Selection.h"
 #include "Tdm.h"
@@ -19,7 +21,7 @@ void TMainFrm::followStoreChange(const StoreChange &change)
             m_dm->mqryCountryEx->Reopen();
         });
     }
-    for (const KindInfo &info : kinds()) {
+    for (const KindGrids::Entry &info : m_grids->entries()) {
         Query *query = kindQuery(info.kind);
         // A row being edited in place is the user's: it is not thrown away.
         if (info.kind == Countries || !query->Active() || query->state() != Query::State::Browse)
