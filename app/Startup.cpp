@@ -59,9 +59,10 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
         ReportOnConsole(QStringLiteral("cannot reach the session bus: %1").arg(bus.lastError().message()));
         return 1;
     }
-    // A termination signal ends the loop; the store then shuts down as at any end.
+    // A termination signal ends the loops, a modal one too; the store then shuts down as
+    // at any end. Each step of the start that may take long is followed by a look.
     TerminationSignals terminations;
-    QObject::connect(&terminations, &TerminationSignals::received, &application, &QCoreApplication::quit);
+    QObject::connect(&terminations, &TerminationSignals::received, &terminations, &TerminationSignals::endEveryLoop);
     const bool automation = mode == StartMode::Automation;
     // A user's first start of an installed copy offers the skins it ships.
     try {
@@ -88,6 +89,8 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
             window.reset();
         }
     }
+    if (terminations.hasEnded())
+        return 0;
     Tdm dm;
     TTessaranAutomation server(dm);
     std::unique_ptr<WindowAutomation> windowAutomation;
@@ -99,7 +102,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     ClientTracker tracker(bus, ClientTracker::configuredGracePeriod());
     QObject::connect(&object, &AutomationBusObject::clientCalled, &tracker, &ClientTracker::clientCalled);
     if (automation) {
-        QObject::connect(&tracker, &ClientTracker::released, &application, &QCoreApplication::quit);
+        QObject::connect(&tracker, &ClientTracker::released, &terminations, &TerminationSignals::endEveryLoop);
         if (window)
             QObject::connect(window.get(), &TMainFrm::shownChanged, &tracker, &ClientTracker::setHeld);
     } else {
@@ -107,7 +110,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     }
     // Without its bus connection nobody can reach the server or release it.
     bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
-                QStringLiteral("Disconnected"), &application, SLOT(quit()));
+                QStringLiteral("Disconnected"), &terminations, SLOT(endEveryLoop()));
     if (!bus.registerVirtualObject(InterfaceTable::ObjectPath, &object)) {
         ReportOnConsole(QStringLiteral("cannot publish %1 on the session bus").arg(InterfaceTable::ObjectPath));
         return 1;
@@ -121,8 +124,11 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     try {
         dm.DataModuleCreate();
     } catch (const TessaranError &error) {
-        reportError(error.message(), window.get());
+        // A store whose making a termination signal cut short: said on stderr only.
+        reportError(error.message(), terminations.hasEnded() ? nullptr : window.get());
     }
+    if (terminations.hasEnded())
+        return 0;
     if (!dm.openNotice().isEmpty())
         ReportOnConsole(dm.openNotice());
     // Only now: a lookup read before the store was open waited on the main thread.
@@ -150,7 +156,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     }
     if (automation)
         tracker.start();
-    const int code = application.exec();
+    const int code = terminations.hasEnded() ? 0 : application.exec();
     FreeSkinSupport();
     return code;
 }

@@ -72,7 +72,9 @@ AutomationBusObject::Call AutomationBusObject::classify(const QDBusMessage &mess
     if (interfaceName == InterfaceTable::InterfaceName)
         return Call::Member;
     // A call without an interface name is matched by the member name alone.
-    if (interfaceName.isEmpty() && message.member() == InterfaceTable::UpdateExchangeRatesName)
+    if (interfaceName.isEmpty()
+        && (message.member() == InterfaceTable::UpdateExchangeRatesName
+            || message.member() == InterfaceTable::GetExchangeRatesByDatesName))
         return Call::Update;
     if (interfaceName.isEmpty() && InterfaceTable::findMember(message.member()))
         return Call::Member;
@@ -84,7 +86,10 @@ bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBus
     const Call call = classify(message);
     if (call == Call::NotOurs)
         return false;
-    const InterfaceTable::Member *member = call == Call::Member ? InterfaceTable::findMember(message.member()) : nullptr;
+    const InterfaceTable::Member *member = call == Call::Member ? InterfaceTable::findMember(message.member())
+        : call == Call::Update && message.member() == InterfaceTable::GetExchangeRatesByDatesName
+        ? &InterfaceTable::ratesByDatesMember()
+        : nullptr;
     if (thread() == m_mainThread.thread() || (member && member->readsStoreOnly))
         respond(call, message, connection);
     else
@@ -133,12 +138,17 @@ QDBusMessage AutomationBusObject::answer(const QDBusMessage &call)
     if (!member)
         return call.createErrorReply(QDBusError::UnknownMethod,
                                      QStringLiteral("%1 has no member %2").arg(InterfaceTable::InterfaceName, call.member()));
-    if (call.signature() != member->signature())
+    return answer(call, *member);
+}
+
+QDBusMessage AutomationBusObject::answer(const QDBusMessage &call, const InterfaceTable::Member &member)
+{
+    if (call.signature() != member.signature())
         return call.createErrorReply(QDBusError::InvalidArgs,
                                      QStringLiteral("%1 takes the arguments (%2), not (%3)")
-                                         .arg(member->name, member->signature(), call.signature()));
+                                         .arg(member.name, member.signature(), call.signature()));
     noteClient(call.service());
-    return guardedReply(call, [&] { return call.createReply(member->invoke(m_server, call.arguments())); });
+    return guardedReply(call, [&] { return call.createReply(member.invoke(m_server, call.arguments())); });
 }
 
 void AutomationBusObject::handleProperties(const QDBusMessage &call, const QDBusConnection &connection)
@@ -203,6 +213,8 @@ QDBusMessage AutomationBusObject::setProperty(const QDBusMessage &call)
 
 QDBusMessage AutomationBusObject::updateAnswer(const QDBusMessage &call, const QDBusConnection &connection)
 {
+    if (call.member() == InterfaceTable::GetExchangeRatesByDatesName)
+        return answer(call, InterfaceTable::ratesByDatesMember());
     if (call.member() != InterfaceTable::UpdateExchangeRatesName)
         return call.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("%1 has no member %2")
                                                                     .arg(InterfaceTable::UpdatesInterfaceName, call.member()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InterfaceTable.h"
+
 #include <QDBusVirtualObject>
 #include <QMutex>
 #include <QSet>
@@ -39,6 +41,7 @@ private:
     static Call classify(const QDBusMessage &message);
     void respond(Call call, const QDBusMessage &message, const QDBusConnection &connection);
     QDBusMessage answer(const QDBusMessage &call);
+    QDBusMessage answer(const QDBusMessage &call, const InterfaceTable::Member &member);
     QDBusMessage updateAnswer(const QDBusMessage &call, const QDBusConnection &connection);
     // Answers a property call, or sends its answer later (a setter with a prompt).
     void handleProperties(const QDBusMessage &call, const QDBusConnection &connection);

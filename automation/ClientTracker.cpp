@@ -2,12 +2,12 @@
 
 #include <QDBusConnectionInterface>
 
-ClientTracker::ClientTracker(const QDBusConnection &bus, std::chrono::milliseconds gracePeriod, QObject *parent)
-    : QObject(parent), m_bus(bus), m_watcher(QString(), bus, QDBusServiceWatcher::WatchForUnregistration)
+ClientTracker::ClientTracker(const QDBusConnection &bus, std::chrono::milliseconds gracePeriod, Clock &clock,
+                             QObject *parent)
+    : QObject(parent), m_bus(bus), m_watcher(QString(), bus, QDBusServiceWatcher::WatchForUnregistration),
+      m_gracePeriod(gracePeriod), m_grace(clock.makeTimer())
 {
-    m_grace.setSingleShot(true);
-    m_grace.setInterval(gracePeriod);
-    connect(&m_grace, &QTimer::timeout, this, &ClientTracker::released);
+    connect(m_grace.get(), &ClockTimer::timeout, this, &ClientTracker::released);
     connect(&m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, &ClientTracker::clientLeft);
 }
 
@@ -27,7 +27,7 @@ void ClientTracker::setHeld(bool held)
 {
     m_held = held;
     if (held)
-        m_grace.stop();
+        m_grace->stop();
     else
         startGraceWhenIdle();
 }
@@ -35,7 +35,7 @@ void ClientTracker::setHeld(bool held)
 void ClientTracker::startGraceWhenIdle()
 {
     if (m_clients.isEmpty() && !m_held)
-        m_grace.start();
+        m_grace->start(m_gracePeriod);
 }
 
 void ClientTracker::clientCalled(const QString &client)
@@ -51,7 +51,7 @@ void ClientTracker::clientCalled(const QString &client)
     if (m_clients.isEmpty())
         startGraceWhenIdle();
     else
-        m_grace.stop();
+        m_grace->stop();
 }
 
 void ClientTracker::clientLeft(const QString &client)

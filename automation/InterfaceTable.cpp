@@ -2,6 +2,9 @@
 
 #include "TTessaranAutomation.h"
 
+#include <QDBusArgument>
+#include <QDBusMetaType>
+
 namespace InterfaceTable {
 
 namespace {
@@ -45,6 +48,13 @@ QList<Member> buildMembers()
     };
 }
 
+QStringList ratesByDates(Server &s, const Args &a)
+{
+    // The bus hands an array of doubles over unconverted.
+    const QList<double> dates = qdbus_cast<QList<double>>(a.at(2));
+    return s.GetExchangeRatesByDates(text(a, 0), text(a, 1), dates);
+}
+
 QList<Property> buildProperties()
 {
     return {
@@ -60,11 +70,17 @@ QString annotation(const QString &name, const QString &value, const QString &ind
     return QStringLiteral("%1<annotation name=\"%2\" value=\"%3\"/>\n").arg(indent, name, value);
 }
 
+QString typeCode(const Input &input)
+{
+    const QString code(QChar::fromLatin1(input.type));
+    return input.array ? QLatin1Char('a') + code : code;
+}
+
 // One <arg>; a signal's arguments have no direction.
 QString argXml(const Input &arg, const QString &direction)
 {
     const QString in = QStringLiteral("      ");
-    QString element = QStringLiteral("<arg name=\"%1\" type=\"%2\"").arg(arg.name, QChar::fromLatin1(arg.type));
+    QString element = QStringLiteral("<arg name=\"%1\" type=\"%2\"").arg(arg.name, typeCode(arg));
     if (!direction.isEmpty())
         element += QStringLiteral(" direction=\"%1\"").arg(direction);
     if (arg.type == 'd')
@@ -88,7 +104,7 @@ QString memberXml(const Member &member)
 {
     return methodXml(member.name,
                      annotation(QStringLiteral("Tessaran.DispId"), QString::number(member.dispId), QStringLiteral("      ")),
-                     member.inputs, {QStringLiteral("Value"), 's'});
+                     member.inputs, member.output);
 }
 
 QString propertyXml(const Property &property)
@@ -114,6 +130,7 @@ QString interfaceXml(const QString &interfaceName)
         }
     } else if (interfaceName == UpdatesInterfaceName) {
         xml += methodXml(UpdateExchangeRatesName, QString(), updateInputs(), {QStringLiteral("Stored"), 'u'});
+        xml += methodXml(ratesByDatesMember().name, QString(), ratesByDatesMember().inputs, ratesByDatesMember().output);
         xml += QStringLiteral("    <signal name=\"%1\">\n").arg(ProgressSignalName)
                + argXml({QStringLiteral("Value"), 'i'}, QString()) + argXml({QStringLiteral("Count"), 'i'}, QString())
                + QStringLiteral("    </signal>\n");
@@ -132,7 +149,7 @@ QString signature(const QList<Input> &inputs)
 {
     QString result;
     for (const Input &input : inputs)
-        result += QChar::fromLatin1(input.type);
+        result += typeCode(input);
     return result;
 }
 
@@ -146,6 +163,17 @@ const QList<Input> &updateInputs()
     static const QList<Input> inputs{
         {QStringLiteral("LetterCode"), 's'}, {QStringLiteral("FirstDay"), 's'}, {QStringLiteral("LastDay"), 's'}};
     return inputs;
+}
+
+const Member &ratesByDatesMember()
+{
+    static const Member member{GetExchangeRatesByDatesName,
+                               0,
+                               {{QStringLiteral("incur"), 's'}, {QStringLiteral("outcur"), 's'}, {QStringLiteral("dates"), 'd', true}},
+                               ratesByDates,
+                               true,
+                               {QStringLiteral("Value"), 's', true}};
+    return member;
 }
 
 const QList<Member> &members()

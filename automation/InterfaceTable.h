@@ -24,6 +24,11 @@ inline const QString EventsInterfaceName = QStringLiteral("Tessaran.ITesaranAuto
 inline const QString UpdatesInterfaceName = QStringLiteral("Tessaran.Updates");
 inline const QString UpdateExchangeRatesName = QStringLiteral("UpdateExchangeRates");
 inline const QString ProgressSignalName = QStringLiteral("Progress");
+// Many days of one pair in one call, on the updates' interface:
+// GetExchangeRatesByDates(s incur, s outcur, ad dates) -> (as), each date answered as
+// GetExchangeRateByDate answers it, at most MaxDatesPerCall dates.
+inline const QString GetExchangeRatesByDatesName = QStringLiteral("GetExchangeRatesByDates");
+inline constexpr int MaxDatesPerCall = 10000;
 // The one error name of every failed member; the error's text is the message.
 inline const QString UnexpectedErrorName = QStringLiteral("Tessaran.Error.Unexpected");
 
@@ -31,6 +36,7 @@ struct Input
 {
     QString name;
     char type; // D-Bus type code: 's' text, 'd' OLE date serial
+    bool array = false; // an array of them
 };
 
 // The D-Bus signature of inputs, e.g. "ssd".
@@ -41,10 +47,11 @@ struct Member
     QString name;
     int dispId;
     QList<Input> inputs;
-    std::function<QString(TTessaranAutomation &, const QVariantList &)> invoke;
+    std::function<QVariant(TTessaranAutomation &, const QVariantList &)> invoke;
     // Reads the store through statements of its own and touches neither the window nor
     // the lists it shows: safe to answer on the bus's own thread.
     bool readsStoreOnly = false;
+    Input output{QStringLiteral("Value"), 's'};
 
     QString signature() const;
 };
@@ -64,6 +71,9 @@ struct Property
 
 // The inputs of UpdateExchangeRates (Tessaran.Updates), in order.
 const QList<Input> &updateInputs();
+
+// GetExchangeRatesByDates, of the updates' interface.
+const Member &ratesByDatesMember();
 
 // The methods, in interface order.
 const QList<Member> &members();

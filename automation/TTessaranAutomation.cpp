@@ -3,6 +3,7 @@
 #include "AutomationWindow.h"
 #include "OleDate.h"
 #include "Tdm.h"
+#include "InterfaceTable.h"
 #include "TessaranError.h"
 #include "TextExcerpt.h"
 #include "UnattendedUpdate.h"
@@ -117,6 +118,21 @@ QString TTessaranAutomation::GetLetterCodeBySpecName(const QString &FieldName, c
 QString TTessaranAutomation::GetExchangeRateByDate(const QString &Param1, const QString &Param2, double Param3)
 {
     return m_store.GetExchangeRateByDate(Param1, Param2, OleDate::toDateTime(Param3));
+}
+
+QStringList TTessaranAutomation::GetExchangeRatesByDates(const QString &incur, const QString &outcur,
+                                                         const QList<double> &dates)
+{
+    if (dates.size() > InterfaceTable::MaxDatesPerCall)
+        throw TessaranError(QStringLiteral("%1 takes at most %2 dates, not %3")
+                                .arg(InterfaceTable::GetExchangeRatesByDatesName)
+                                .arg(InterfaceTable::MaxDatesPerCall)
+                                .arg(dates.size()));
+    QStringList answers;
+    answers.reserve(dates.size());
+    for (double date : dates)
+        answers << GetExchangeRateByDate(incur, outcur, date);
+    return answers;
 }
 
 unsigned TTessaranAutomation::UpdateExchangeRates(const QString &LetterCode, const QString &FirstDay,

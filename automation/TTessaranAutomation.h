@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,9 @@ public:
     QString GetLetterCodeBySpecName(const QString &FieldName, const QString &Name);
     // Param3: an OLE date serial; its fraction (the time of day) reaches the store.
     QString GetExchangeRateByDate(const QString &Param1, const QString &Param2, double Param3);
+    // Many days of one pair in one call: each date answered as GetExchangeRateByDate
+    // answers it; more than InterfaceTable::MaxDatesPerCall dates is an error.
+    QStringList GetExchangeRatesByDates(const QString &incur, const QString &outcur, const QList<double> &dates);
 
     // Unattended update: the rates of the currency with this letter code in roubles from
     // the central bank, for the days given as yyyy-mm-dd; answers how many were stored.

@@ -10,13 +10,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" LANG=ru_RU.UTF-8 LC_NUMERIC=C
 
-printf "%-28s %10s %10s %10s\n" "figure" "min" "median" "max"
 for rates in 1000 1000000; do
   dir="$work/$rates"
   mkdir -p "$dir"
   cp -r "$build/bin/create.sql" "$build/bin/langs" "$dir/"
   "$bench" fill "$dir" "$rates" 2>/dev/null
-  for run in 1 2 3 4 5 6 7; do "$bench" start "$dir" 2>/dev/null; done | sort -n |
+done
+# The two stores alternate start by start, so that both see the same load of the machine.
+for run in 1 2 3 4 5 6 7; do
+  for rates in 1000 1000000; do "$bench" start "$work/$rates" 2>/dev/null >>"$work/starts-$rates"; done
+done
+printf "%-28s %10s %10s %10s\n" "figure" "min" "median" "max"
+for rates in 1000 1000000; do
+  sort -n "$work/starts-$rates" |
     awk -v name="start, $rates rates" '{ v[NR] = $1 } END { printf "%-28s %10.1f %10.1f %10.1f ms\n", name, v[1], v[int((NR + 1) / 2)], v[NR] }'
 done
 "$bench" switch "$work/1000000" 2>/dev/null |

@@ -171,13 +171,21 @@ RegistryData RegistryData::fromJson(const QByteArray &json)
     if (root.value(QLatin1String("format")).toString() != formatTag)
         damaged(QStringLiteral("it does not declare the format \"%1\"").arg(formatTag));
 
-    for (const QJsonValue &keyJson : root.value(QLatin1String("keys")).toArray()) {
+    const QJsonValue keys = root.value(QLatin1String("keys"));
+    if (!keys.isArray() && !keys.isUndefined())
+        damaged(QStringLiteral("\"keys\" is not a list of keys"));
+    for (const QJsonValue &keyJson : keys.toArray()) {
         const QJsonObject object = keyJson.toObject();
+        if (!keyJson.isObject() || !object.value(QLatin1String("path")).isString())
+            damaged(QStringLiteral("a key has no path"));
+        const QJsonValue values = object.value(QLatin1String("values"));
         const QString path = normalisedPath(object.value(QLatin1String("path")).toString());
+        if (!values.isArray() && !values.isUndefined())
+            damaged(QStringLiteral("the values of key '%1' are not a list").arg(path));
         if (data.key(path))
             damaged(QStringLiteral("the key '%1' is listed twice").arg(path));
         RegistryKeyData &stored = data.storedKey(path);
-        for (const QJsonValue &valueJson : object.value(QLatin1String("values")).toArray()) {
+        for (const QJsonValue &valueJson : values.toArray()) {
             const RegistryValue value = valueFromJson(valueJson, path);
             if (stored.value(value.name))
                 damaged(QStringLiteral("the value '%1' of key '%2' is listed twice").arg(value.name, path));

@@ -8,6 +8,12 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace RegistryFile {
 
 namespace {
@@ -60,12 +66,26 @@ void write(const QString &file, const RegistryData &data)
 
 RegistryData read(const QString &file)
 {
-    QFile in(file);
-    if (!in.exists())
+    // Opened without waiting: a FIFO or a device in its place would block the start.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
         return {};
-    if (!in.open(QIODevice::ReadOnly))
-        throw TessaranError(QStringLiteral("cannot read the registry file '%1' (%2)")
-                                .arg(QDir::toNativeSeparators(file), in.errorString()));
+    const auto unreadable = [&](const QString &reason) {
+        return TessaranError(QStringLiteral("cannot read the registry file '%1' (%2)")
+                                 .arg(QDir::toNativeSeparators(file), reason));
+    };
+    if (fd < 0)
+        throw unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status{};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw unreadable(QStringLiteral("it is not a regular file"));
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw unreadable(in.errorString());
+    }
     try {
         return RegistryData::fromJson(in.readAll());
     } catch (const TessaranError &error) {

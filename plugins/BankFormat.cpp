@@ -1,40 +1,97 @@
 #include "BankFormat.h"
 
-#include <QRegularExpression>
-
 namespace BankFormat {
 
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The ASCII digits from `at` on, at least one; `at` is left after them.
+QStringView digitsAt(QStringView text, qsizetype &at)
+{
+    const qsizetype begin = at;
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    return text.mid(begin, at - begin);
+}
+
+int digitsValue(QStringView digits)
+{
+    int value = 0;
+    for (QChar c : digits)
+        value = value * 10 + (c.unicode() - '0');
+    return value;
+}
+
+} // namespace
+
+// Read by hand: an answer holds thousands of them, and a pattern match costs more than
+// the rest of the answer's reading.
 std::optional<QDate> day(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{2})\\.(\\d{2})\\.(\\d{4})$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    if (text.size() != 10 || text[2] != QLatin1Char('.') || text[5] != QLatin1Char('.'))
         return std::nullopt;
-    const QDate date(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    for (qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+        if (!isDigit(text[i]))
+            return std::nullopt;
+    }
+    const QStringView view(text);
+    const QDate date(digitsValue(view.mid(6, 4)), digitsValue(view.mid(3, 2)), digitsValue(view.mid(0, 2)));
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
 std::optional<Currency> number(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d+)(?:,(\\d+))?(?:[eE]([+-]?\\d{1,3}))?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    const QStringView view(text);
+    qsizetype at = 0;
+    QString sign;
+    if (at < view.size() && (view[at] == QLatin1Char('+') || view[at] == QLatin1Char('-')))
+        sign = view[at++];
+    const QStringView integral = digitsAt(view, at);
+    if (integral.isEmpty())
+        return std::nullopt;
+    QStringView fraction;
+    if (at < view.size() && view[at] == QLatin1Char(',')) {
+        fraction = digitsAt(view, ++at);
+        if (fraction.isEmpty())
+            return std::nullopt;
+    }
+    int exponent = 0;
+    if (at < view.size() && (view[at] == QLatin1Char('e') || view[at] == QLatin1Char('E'))) {
+        ++at;
+        const bool negative = at < view.size() && view[at] == QLatin1Char('-');
+        if (at < view.size() && (view[at] == QLatin1Char('+') || negative))
+            ++at;
+        const QStringView exponentDigits = digitsAt(view, at);
+        if (exponentDigits.isEmpty() || exponentDigits.size() > 3)
+            return std::nullopt;
+        exponent = negative ? -digitsValue(exponentDigits) : digitsValue(exponentDigits);
+    }
+    if (at != view.size())
         return std::nullopt;
     // The digits with the decimal point moved by the exponent, written out in full so
     // that the rounding sees the exact decimal value.
-    QString digits = match.captured(2) + match.captured(3);
-    int point = int(match.captured(2).size()) + match.captured(4).toInt();
+    QString digits = integral.toString();
+    digits.append(fraction);
+    int point = int(integral.size()) + exponent;
     if (point <= 0) {
         digits.prepend(QString(1 - point, QLatin1Char('0')));
         point = 1;
     } else if (point > digits.size()) {
         digits.append(QString(point - digits.size(), QLatin1Char('0')));
     }
-    QString whole = digits.left(point);
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
+    qsizetype leadingZeros = 0;
+    while (leadingZeros + 1 < point && digits[leadingZeros] == QLatin1Char('0'))
+        ++leadingZeros;
     bool ok = false;
-    const Currency value = Currency::fromDecimalText(match.captured(1) + whole + QLatin1Char('.') + digits.mid(point), &ok);
+    QString decimal = sign;
+    decimal.append(QStringView(digits).mid(leadingZeros, point - leadingZeros));
+    decimal.append(QLatin1Char('.'));
+    decimal.append(QStringView(digits).mid(point));
+    const Currency value = Currency::fromDecimalText(decimal, &ok);
     return ok ? std::optional<Currency>(value) : std::nullopt;
 }
 

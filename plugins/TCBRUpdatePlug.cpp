@@ -28,9 +28,10 @@ const QString RequestPath = QStringLiteral("/scripts/XML_dynamic.asp");
 QUrlQuery requestQuery(const DayRange &days, const QString &bankCode)
 {
     QUrlQuery query;
+    // QUrlQuery reads a "%" as the start of an escape: the code's own is written as one.
     query.setQueryItems({{QStringLiteral("date_req1"), BankFormat::requestDay(days.first)},
                          {QStringLiteral("date_req2"), BankFormat::requestDay(days.last)},
-                         {QStringLiteral("VAL_NM_RQ"), bankCode}});
+                         {QStringLiteral("VAL_NM_RQ"), QString(bankCode).replace(QLatin1Char('%'), QLatin1String("%25"))}});
     return query;
 }
 

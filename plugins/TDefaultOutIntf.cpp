@@ -75,11 +75,15 @@ void TDefaultOutIntf::Progress(int value, int Count)
 {
     if (value == Count) {
         m_cancelled = false;
+        m_progressShown.invalidate();
         const auto nextRun = qScopeGuard([this] { m_committedDays.clear(); });
         emit progressChanged(value, Count);
         writeStep();
         return;
     }
+    if (m_progressShown.isValid() && m_progressShown.elapsed() < m_progressIntervalMs)
+        return;
+    m_progressShown.start();
     emit progressChanged(value, Count);
     QCoreApplication::processEvents();
 }

@@ -28,8 +28,10 @@ struct LocalizedTexts
 // thread (Tdm::ExchangeRatesStore). So a usual run costs one durable commit, a kill loses
 // at most one step, and no other caller's write (the window's, a client's) ever joins a
 // step's transaction. A failing step is undone, the steps before it stay committed, and
-// its error says how many rates they kept. While values are handed over, Progress lets
-// pending events through, so the window repaints and its Cancel button works.
+// its error says how many rates they kept. While values are handed over, Progress reports
+// and lets pending events through (so the window repaints and its Cancel button works) at
+// most every ProgressIntervalMs: a report per value would cost more than the value's
+// write. The first report of a run and its end are always given.
 class TDefaultOutIntf : public QObject, public iTesaranOutputIn
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ public:
     // it is written.
     static constexpr int StepValues = 1000;
     static constexpr int StepTimeMs = 1000;
+    static constexpr int ProgressIntervalMs = 50;
 
     // Without texts (an unattended run) every key answers "Untranslated", as a
     // localizer without language files does.
@@ -54,6 +57,9 @@ public:
     void Fetching() override;
     bool Cancelled() override;
 
+    // The least time between two reports of a run's progress; 0 reports every value.
+    void setProgressInterval(int ms) { m_progressIntervalMs = ms; }
+
 public slots:
     // Asks the running update to stop; what it handed over before is stored.
     void Cancel();
@@ -61,7 +67,8 @@ public slots:
 signals:
     // A run waits on the network: show a busy bar and the Cancel button.
     void fetching();
-    // Every Progress call. value == count: the run is over, hide the bar and Cancel.
+    // A Progress call, at most every progress interval; value == count (the run is over:
+    // hide the bar and Cancel) always.
     void progressChanged(int value, int count);
 
 private:
@@ -72,6 +79,9 @@ private:
     LocalizedTexts m_texts;
     QList<Tdm::ExchangeRateValue> m_step;
     QElapsedTimer m_stepBegun;
+    int m_progressIntervalMs = ProgressIntervalMs;
+    // Since the run's last report; invalid before a run's first.
+    QElapsedTimer m_progressShown;
     // The days of the run's committed rates: a day given twice is one rate kept.
     QSet<QDate> m_committedDays;
     bool m_cancelled = false;

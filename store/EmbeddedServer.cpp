@@ -51,7 +51,7 @@ std::vector<QByteArray> options(const QString &baseFolder, const QString &dataFo
         // Keep the server's notes off the user's terminal, in a log beside the data;
         // errors reach callers as exceptions.
         QByteArrayLiteral("--log-warnings=0"),
-        "--log-error=" + QFile::encodeName(data + QStringLiteral("/server.log")),
+        "--log-error=" + QFile::encodeName(logFile(data)),
         QByteArrayLiteral("--skip-name-resolve"),
         // Free SQL reads and writes files only in one folder of the store's own.
         "--secure-file-priv=" + QFile::encodeName(fileExchangeFolder(data)),
@@ -108,14 +108,19 @@ int initLibrary(const std::vector<QByteArray> &options)
     return failed;
 }
 
+QString logFile(const QString &dataFolder)
+{
+    return QDir::cleanPath(dataFolder) + QStringLiteral("/server.log");
+}
+
 qint64 logSize(const QString &dataFolder)
 {
-    return QFileInfo(QDir::cleanPath(dataFolder) + QStringLiteral("/server.log")).size();
+    return QFileInfo(logFile(dataFolder)).size();
 }
 
 QString loggedErrors(const QString &dataFolder, qint64 from)
 {
-    QFile log(QDir::cleanPath(dataFolder) + QStringLiteral("/server.log"));
+    QFile log(logFile(dataFolder));
     if (!log.open(QIODevice::ReadOnly))
         return QString();
     log.seek(qMax(from, log.size() - 65536));

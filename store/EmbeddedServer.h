@@ -27,6 +27,9 @@ int initLibrary(const std::vector<QByteArray> &options);
 // The folder below the data folder that SELECT ... INTO OUTFILE and LOAD DATA may use.
 QString fileExchangeFolder(const QString &dataFolder);
 
+// The server's log in the data folder: server.log.
+QString logFile(const QString &dataFolder);
+
 // The size of the server's log in the data folder, and the last errors it wrote there
 // after that point, one line each.
 qint64 logSize(const QString &dataFolder);

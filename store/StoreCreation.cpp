@@ -3,18 +3,22 @@
 #include "EmbeddedServer.h"
 #include "SqlStatements.h"
 #include "StoreFolder.h"
+#include "TerminationRequest.h"
 #include "TessaranError.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mysql.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -27,6 +31,9 @@ namespace {
 const QString TablesOfTheStore = QStringLiteral(
     "'tblcurrency','tblexchangerate','tblfederalfundsrate','tblinflationindex','tblminimumwage','tblvat'");
 constexpr int TableCount = 6;
+
+// Making the store takes seconds; a child still at work after this is stuck.
+constexpr int ChildDeadlineMs = 10 * 60 * 1000;
 
 // What a child reports through its pipe: a verdict letter, then a text.
 //   C  the store is complete           I  it is incomplete (text: why)
@@ -52,6 +59,8 @@ void writeAll(int fd, const char *data, size_t size)
 
 void report(int fd, char verdict, const char *text)
 {
+    // The server's lines are in its log before the parent reads it.
+    std::fflush(stderr);
     writeAll(fd, &verdict, 1);
     writeAll(fd, text, std::strlen(text));
 }
@@ -70,8 +79,14 @@ MYSQL *connectEmbedded()
 
 // The child's work on the store: check it (script empty) or make it with the script.
 // Only the server's API and plain system calls: the parent may have other threads.
-void childWork(int fd, const std::vector<QByteArray> &options, const QByteArray &script)
+void childWork(int fd, const QByteArray &log, const std::vector<QByteArray> &options, const QByteArray &script)
 {
+    // What the server writes before it opens its log, or instead of it, goes there too.
+    const int logFd = open(log.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (logFd >= 0) {
+        dup2(logFd, STDERR_FILENO);
+        close(logFd);
+    }
     if (EmbeddedServer::initLibrary(options) != 0) {
         report(fd, 'S', "");
         return;
@@ -90,8 +105,7 @@ void childWork(int fd, const std::vector<QByteArray> &options, const QByteArray 
         if (failed) {
             char number[16];
             std::snprintf(number, sizeof number, "%d:", completed);
-            writeAll(fd, "F", 1);
-            writeAll(fd, number, std::strlen(number));
+            report(fd, 'F', number);
             writeAll(fd, mysql_error(mysql), std::strlen(mysql_error(mysql)));
         } else {
             report(fd, 'C', "");
@@ -126,12 +140,52 @@ void childWork(int fd, const std::vector<QByteArray> &options, const QByteArray 
     mysql_library_end();
 }
 
+struct Waited
+{
+    QByteArray answer;
+    int status = 0;
+    // Why the child was stopped before it ended; empty when it ended by itself.
+    QString cut;
+};
+
+// Reads the child's report until it ends. A child that is stuck, or a termination
+// signal meanwhile, stops it: the wait never outlasts the deadline.
+Waited waitForChild(pid_t pid, int fd)
+{
+    Waited waited;
+    const QDeadlineTimer deadline(ChildDeadlineMs);
+    char buffer[4096];
+    for (;;) {
+        if (TerminationRequest::isMarked())
+            waited.cut = QStringLiteral("the start was ended by a termination signal");
+        else if (deadline.hasExpired())
+            waited.cut = QStringLiteral("the database server did not finish within %1 minutes").arg(ChildDeadlineMs / 60000);
+        if (!waited.cut.isEmpty()) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        // Short slices: the signal may reach another thread and not interrupt this one.
+        pollfd readable{fd, POLLIN, 0};
+        if (poll(&readable, 1, 200) <= 0)
+            continue;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            waited.answer.append(buffer, n);
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    while (waitpid(pid, &waited.status, 0) < 0 && errno == EINTR) {
+    }
+    return waited;
+}
+
 // Runs the server once in a child process on the folder: checks the store there, or
 // makes it with the script. The embedded server starts only once per process, and the
 // program's own server must start on the result.
 ChildReport runChild(const QString &baseFolder, const QString &folder, const QByteArray &script)
 {
     const std::vector<QByteArray> options = EmbeddedServer::options(baseFolder, folder);
+    const QByteArray log = QFile::encodeName(EmbeddedServer::logFile(folder));
     EmbeddedServer::prepareEnvironment();
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -153,24 +207,20 @@ ChildReport runChild(const QString &baseFolder, const QString &folder, const QBy
         signal(SIGINT, SIG_IGN);
         signal(SIGTERM, SIG_IGN);
         signal(SIGHUP, SIG_IGN);
-        childWork(fds[1], options, script);
+        childWork(fds[1], log, options, script);
         _exit(0);
     }
     close(fds[1]);
-    QByteArray answer;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n > 0)
-            answer.append(buffer, n);
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
+    const Waited waited = waitForChild(pid, fds[0]);
     close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
     ChildReport result;
+    if (!waited.cut.isEmpty()) {
+        result.verdict = 'E';
+        result.text = waited.cut;
+        return result;
+    }
+    const QByteArray &answer = waited.answer;
+    const int status = waited.status;
     if (answer.isEmpty() || !WIFEXITED(status)) {
         result.verdict = 'S';
         return result;
@@ -238,8 +288,12 @@ void create(const QString &baseFolder, const QString &dataFolder, const QString 
             const int colon = made.text.indexOf(QLatin1Char(':'));
             cause = SqlStatements::failure(QString::fromUtf8(script), made.text.left(colon).toInt(), made.text.mid(colon + 1));
         } else {
-            cause = made.text.isEmpty() ? EmbeddedServer::loggedErrors(aside, 0) : made.text;
+            cause = made.text;
         }
+        // The folder and its log go; what the server logged is quoted.
+        const QString logged = EmbeddedServer::loggedErrors(aside, 0);
+        if (!logged.isEmpty() && !cause.contains(logged))
+            cause = cause.isEmpty() ? logged : cause + QStringLiteral("\n") + logged;
         if (cause.isEmpty())
             cause = QStringLiteral("the database server stopped");
         const QString note = diskSpaceNote(aside, cause);
@@ -272,6 +326,10 @@ QString completeMarker(const QString &dataFolder)
 QString prepare(const QString &baseFolder, const QString &dataFolder, const QString &scriptPath)
 {
     const QString data = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+    // The server would fail on it in a way that never reports back.
+    if (QFileInfo::exists(data) && !QFileInfo(data).isDir())
+        throw TessaranError(QStringLiteral("The data folder %1 is a file, not a folder. Move the file away and start "
+                                           "the program again.").arg(native(data)));
     QStringList notices;
     const QString aside = data + QStringLiteral(".new");
     if (QFileInfo::exists(aside)) {

@@ -1,5 +1,5 @@
 // The window's client area: the kind and country selectors on the left, the grid in
-// the middle, the record panel on the right. Sizes are the form's; layouts let a
+// the middle, the record panel on the right, the progress bar across the bottom. Sizes are the form's; layouts let a
 // longer caption of another language widen its panel instead of being cut off.
 #include "LookupComboBox.h"
 #include "MainWindow.h"
@@ -43,11 +43,14 @@ void TMainFrm::createLayout()
     cxPageControl1->addTab(cxTabSheet1, QString());
     setCentralWidget(cxPageControl1);
 
-    auto *sheetLayout = new QHBoxLayout(cxTabSheet1);
+    // The panels side by side above Panel4, which spans the window's width.
+    auto *sheetLayout = new QVBoxLayout(cxTabSheet1);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->setSpacing(0);
+    auto *panelsLayout = new QHBoxLayout;
+    panelsLayout->setSpacing(0);
 
-    // Panel3: the selectors, the grid and the progress bar.
+    // Panel3: the selectors and the grid.
     Panel3 = named(new QWidget(cxTabSheet1), "Panel3");
     auto *panel3Layout = new QGridLayout(Panel3);
     panel3Layout->setContentsMargins(0, 0, 0, 0);
@@ -93,29 +96,29 @@ void TMainFrm::createLayout()
     cxGrid1DBTableView4 = m_grids->entry(RefinancingRate).view;
     cxGrid1DBTableView1->installEventFilter(this);
 
-    Panel4 = named(new QWidget(Panel3), "Panel4");
+    // Panel4 keeps its height whether the bar shows or not, and the bar takes what width
+    // there is: the window never resizes itself for a run.
+    Panel4 = named(new QWidget(cxTabSheet1), "Panel4");
     Panel4->setFixedHeight(93);
     auto *panel4Layout = new QHBoxLayout(Panel4);
     cxProgressBar1 = named(new QProgressBar(Panel4), "cxProgressBar1");
-    cxProgressBar1->setMinimumWidth(462);
     cxProgressBar1->hide();
     cxButtonCancelUpdate = named(new QPushButton(QStringLiteral("Отмена"), Panel4), "cxButtonCancelUpdate");
     cxButtonCancelUpdate->setMinimumSize(75, 25);
     cxButtonCancelUpdate->hide();
-    panel4Layout->addWidget(cxProgressBar1);
+    panel4Layout->addWidget(cxProgressBar1, 1);
     panel4Layout->addWidget(cxButtonCancelUpdate);
-    panel4Layout->addStretch(1);
 
-    // Panel1 runs the full height on the left; Panel4 sits under the grid.
-    panel3Layout->addWidget(Panel1, 0, 0, 2, 1);
+    panel3Layout->addWidget(Panel1, 0, 0);
     panel3Layout->addWidget(m_grids, 0, 1);
-    panel3Layout->addWidget(Panel4, 1, 1);
     panel3Layout->setColumnStretch(1, 1);
     panel3Layout->setRowStretch(0, 1);
 
     // Panel2: the record panel.
     m_panel = new RecordPanel(cxTabSheet1);
 
-    sheetLayout->addWidget(Panel3, 1);
-    sheetLayout->addWidget(m_panel);
+    panelsLayout->addWidget(Panel3, 1);
+    panelsLayout->addWidget(m_panel);
+    sheetLayout->addLayout(panelsLayout, 1);
+    sheetLayout->addWidget(Panel4);
 }

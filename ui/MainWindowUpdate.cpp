@@ -1,5 +1,5 @@
 // The update command: exchange rates from the central bank through the built-in
-// plug-in, with the progress bar and its Cancel button under the grid.
+// plug-in, with the progress bar and its Cancel button across the bottom of the window.
 #include "MainWindow.h"
 
 #include "BankSettings.h"

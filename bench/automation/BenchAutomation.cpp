@@ -3,8 +3,12 @@
 // beside a bare round trip to the same server process (org.freedesktop.DBus.Peer.Ping,
 // answered by the bus library without reaching our code): the minimum, median and
 // maximum of repeated rounds, the two measured in turn, and of their ratio per round.
+// Then a spreadsheet's workload, 10 pairs of 1,000 days each: 10 calls of
+// GetExchangeRatesByDates against 10,000 calls of GetExchangeRateByDate, alternating.
 //   bench_automation [rates]     (default 1000000)
-// The program copy lives in a temporary folder; bench_store fills its data folder.
+// The program is copied from TESSARAN_PROGRAM_DIR (or the build's program folder) into a
+// temporary folder; bench_store fills its data folder.
+#include "BenchProgramFolder.h"
 #include "OleDate.h"
 #include "Rounds.h"
 #include "PrivateSessionBus.h"
@@ -24,6 +28,9 @@ namespace {
 
 constexpr int Calls = 300;
 constexpr int Rounds = 9;
+constexpr int SheetPairs = 10;
+constexpr int SheetDays = 1000;
+constexpr int SheetRounds = 5;
 
 QTextStream &out()
 {
@@ -62,7 +69,7 @@ qint64 residentKilobytes(qint64 pid)
 // A fresh program copy, started by the bus for one call and left idle for a moment.
 void measureFootprint()
 {
-    const ProgramCopy fresh(QStringLiteral(TESSARAN_BUILT_PROGRAM_DIR));
+    const ProgramCopy fresh(benchProgramFolder());
     PrivateSessionBus session(fresh, 60000);
     if (!session.start())
         return;
@@ -86,6 +93,76 @@ QString answer(QDBusConnection &client, const QString &member, const QVariantLis
     return reply.arguments().constFirst().toString();
 }
 
+// Each pair's days in one call against one call per day: the same pairs and days, the
+// two ways alternating which goes first, after a round that warms both up.
+void spreadsheet(QDBusConnection &client, const QStringList &others, double today)
+{
+    QRandomGenerator random(20100601);
+    QList<QPair<QString, QList<double>>> sheet;
+    for (int pair = 0; pair < SheetPairs; ++pair) {
+        QList<double> days;
+        for (int day = 0; day < SheetDays; ++day)
+            days << today - random.bounded(7000.0);
+        sheet << qMakePair(others.at(pair % others.size()), days);
+    }
+    QStringList byDates, byDate;
+    const auto manyPerCall = [&] {
+        byDates.clear();
+        for (const auto &[other, days] : sheet) {
+            QDBusMessage call = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                                                               InterfaceTable::UpdatesInterfaceName,
+                                                               InterfaceTable::GetExchangeRatesByDatesName);
+            call << QStringLiteral("RUB") << other << QVariant::fromValue(days);
+            const QDBusMessage reply = client.call(call, QDBus::Block, 60000);
+            if (reply.type() != QDBusMessage::ReplyMessage) {
+                out() << InterfaceTable::GetExchangeRatesByDatesName << " failed: " << reply.errorMessage() << Qt::endl;
+                std::exit(1);
+            }
+            byDates << reply.arguments().constFirst().toStringList();
+        }
+    };
+    const auto onePerCall = [&] {
+        byDate.clear();
+        for (const auto &[other, days] : sheet) {
+            for (double day : days)
+                byDate << answer(client, "GetExchangeRateByDate", {"RUB", other, day});
+        }
+    };
+    QElapsedTimer timer;
+    const auto seconds = [&](const std::function<void()> &work) {
+        timer.start();
+        work();
+        return double(timer.nsecsElapsed()) / 1e9;
+    };
+    std::vector<double> many, one, ratio;
+    for (int round = 0; round <= SheetRounds; ++round) {
+        double manySeconds = 0;
+        double oneSeconds = 0;
+        if (round % 2 == 0) {
+            manySeconds = seconds(manyPerCall);
+            oneSeconds = seconds(onePerCall);
+        } else {
+            oneSeconds = seconds(onePerCall);
+            manySeconds = seconds(manyPerCall);
+        }
+        if (byDates != byDate) {
+            out() << "The answers of the two ways differ" << Qt::endl;
+            std::exit(1);
+        }
+        if (round == 0)
+            continue;
+        many.push_back(manySeconds * 1000);
+        one.push_back(oneSeconds * 1000);
+        ratio.push_back(manySeconds / oneSeconds);
+    }
+    out() << "spreadsheet, " << SheetPairs << " pairs x " << SheetDays << " days, " << SheetRounds << " rounds:" << Qt::endl;
+    printSpread(QStringLiteral("%1 calls of %2").arg(SheetPairs).arg(InterfaceTable::GetExchangeRatesByDatesName),
+                spreadOf(many), QStringLiteral("ms"));
+    printSpread(QStringLiteral("%1 calls of GetExchangeRateByDate").arg(SheetPairs * SheetDays), spreadOf(one),
+                QStringLiteral("ms"));
+    printSpread(QStringLiteral("ratio"), spreadOf(ratio), QStringLiteral("x (goal: at most 0.1x)"), 3);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -93,9 +170,9 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const QString rates = application.arguments().value(1, QStringLiteral("1000000"));
 
-    const ProgramCopy program(QStringLiteral(TESSARAN_BUILT_PROGRAM_DIR));
+    const ProgramCopy program(benchProgramFolder());
     if (!program.isValid()) {
-        out() << "Build the program first: " << TESSARAN_BUILT_PROGRAM_DIR << Qt::endl;
+        out() << "Build the program first: " << benchProgramFolder() << " holds no program" << Qt::endl;
         return 1;
     }
     measureFootprint();
@@ -177,6 +254,7 @@ int main(int argc, char *argv[])
         printSpread(QStringLiteral("Peer.Ping round trip"), spreadOf(timings->bare), QStringLiteral("us/call"));
         printSpread(QStringLiteral("ratio"), spreadOf(timings->ratio), QStringLiteral("x (goal: at most 1.5x)"), 2);
     }
+    spreadsheet(client, others, today);
     session.disconnectClient(client);
     return 0;
 }

@@ -1,8 +1,16 @@
 // An update of 2,500 rates (ten years of one currency's working days) served by a local
-// stand-in for the bank, stored as the program stores a run (one write batch, one
-// commit), against the same run committing every value on its own.
-//   bench_update [runs]      prints min / median / max seconds of each way
+// stand-in for the bank and stored by the plug-in as the program stores a run, against
+// its reference: the same download, a plain read of the XML and one set-based
+// INSERT ... SELECT of the same rows into a scratch table of the same form. The two
+// alternate run by run, after one warm-up run of each.
+//   bench_update [runs]      prints min / median / max of each and of their ratio
+// The program folder is TESSARAN_PROGRAM_DIR's (or the build's).
+#include "BankDownload.h"
 #include "BankServer.h"
+#include "BenchProgramFolder.h"
+#include "EmbeddedConnection.h"
+#include "Rounds.h"
+#include "XmlBytes.h"
 #include "ProgramFolder.h"
 #include "Registry.h"
 #include "TCBRUpdatePlug.h"
@@ -16,6 +24,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -40,27 +49,6 @@ QByteArray tenYearsOfDollars()
     }
     return answer + "</ValCurs>";
 }
-
-// The host as it was before runs were batched: every value its own statement and commit.
-class CommitPerValue : public TDefaultOutIntf
-{
-public:
-    explicit CommitPerValue(Tdm &store) : TDefaultOutIntf(store), m_store(store) {}
-
-    bool AddValue(AddValueRec value) override
-    {
-        const QString id = m_store.ExchangeRateAvailable(value.par2, value.par1, value.Date);
-        if (id.isEmpty())
-            m_store.ExchangeRateAdd(value.par1, value.par2, value.Value1, value.Value2, value.Date, QStringLiteral("internet"));
-        else
-            m_store.ExchangeRateEdit(id, value.par1, value.par2, value.Value1, value.Value2, value.Date,
-                                     QStringLiteral("internet"));
-        return true;
-    }
-
-private:
-    Tdm &m_store;
-};
 
 class NoQuestions : public iUpdateFront
 {
@@ -88,15 +76,57 @@ double timedRun(Tdm &dm, const std::shared_ptr<iTesaranOutputIn> &host)
     return seconds;
 }
 
-void report(const char *name, QList<double> seconds)
+const QString ScratchTable = QStringLiteral("bench_scratch_rates");
+
+// Download, plain read and one set-based write of the same rows: what the update costs
+// at least.
+double timedReference(Tdm &dm)
 {
-    std::sort(seconds.begin(), seconds.end());
-    QTextStream(stdout) << QStringLiteral("%1  min %2 s  median %3 s  max %4 s  (%5 runs)")
-                               .arg(QLatin1String(name), -32)
-                               .arg(seconds.first(), 0, 'f', 3)
-                               .arg(seconds.at(seconds.size() / 2), 0, 'f', 3)
-                               .arg(seconds.last(), 0, 'f', 3)
-                               .arg(seconds.size())
+    EmbeddedConnection &connection = *dm.MyEmbCon;
+    connection.execute(QStringLiteral("DELETE FROM %1").arg(ScratchTable));
+    QElapsedTimer timer;
+    timer.start();
+    QUrlQuery query;
+    query.setQueryItems({{QStringLiteral("date_req1"), QStringLiteral("01/01/2001")},
+                         {QStringLiteral("date_req2"), QStringLiteral("30/07/2010")},
+                         {QStringLiteral("VAL_NM_RQ"), QStringLiteral("R01235")}});
+    const QByteArray body = BankDownload::get({BankSettings::load(), InetConnetOpt()},
+                                              QStringLiteral("/scripts/XML_dynamic.asp"), query, [] { return false; });
+    QXmlStreamReader xml(DecodeXmlBytes(body));
+    QStringList rows;
+    QString day;
+    QString nominal;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("Record"))
+            day = xml.attributes().value(QLatin1String("Date")).toString();
+        else if (xml.name() == QLatin1String("Nominal"))
+            nominal = xml.readElementText();
+        else if (xml.name() == QLatin1String("Value"))
+            rows << QStringLiteral("('%1','%2','%3')").arg(day, nominal, xml.readElementText());
+    }
+    connection.execute(QStringLiteral("INSERT INTO %1 (id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, "
+                                      "DayDate, Source, DateEdit) "
+                                      "WITH r (d, n, v) AS (VALUES %2) "
+                                      "SELECT UUID(), 643, 840, REPLACE(v, ',', '.'), n, STR_TO_DATE(d, '%d.%m.%Y'), "
+                                      "'internet', NOW() FROM r")
+                           .arg(ScratchTable, rows.join(QLatin1Char(','))));
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (rows.size() != Rates)
+        throw TessaranError(QStringLiteral("the reference read %1 rates, not %2").arg(rows.size()).arg(Rates));
+    return seconds;
+}
+
+void report(const QString &name, const std::vector<double> &values, const QString &unit, int decimals = 3)
+{
+    const Spread spread = spreadOf(values);
+    QTextStream(stdout) << QStringLiteral("%1  min %2  median %3  max %4 %5")
+                               .arg(name, -36)
+                               .arg(spread.min, 0, 'f', decimals)
+                               .arg(spread.median, 0, 'f', decimals)
+                               .arg(spread.max, 0, 'f', decimals)
+                               .arg(unit)
                         << Qt::endl;
 }
 
@@ -108,7 +138,7 @@ int main(int argc, char *argv[])
     const int runs = std::max(1, application.arguments().value(1, QStringLiteral("5")).toInt());
     QTemporaryDir work;
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toUtf8());
-    const QString built = QStringLiteral(TESSARAN_BUILT_PROGRAM_DIR);
+    const QString built = benchProgramFolder();
     for (const char *file : {"create.sql", "ToISOFromCBR.ini"}) {
         if (!QFile::copy(built + u'/' + QLatin1String(file), work.filePath(QLatin1String(file))))
             qFatal("Build the program first: %s/%s is missing", qPrintable(built), file);
@@ -125,15 +155,20 @@ int main(int argc, char *argv[])
     try {
         Tdm dm;
         dm.DataModuleCreate();
-        QList<double> batched;
-        QList<double> perValue;
+        dm.MyEmbCon->execute(QStringLiteral("CREATE TABLE %1 LIKE tblexchangerate").arg(ScratchTable));
+        const auto program = [&dm] { return timedRun(dm, std::make_shared<TDefaultOutIntf>(dm)); };
+        program();
+        timedReference(dm);
+        std::vector<double> update, reference, ratio;
         for (int i = 0; i < runs; ++i) {
-            batched << timedRun(dm, std::make_shared<TDefaultOutIntf>(dm));
-            perValue << timedRun(dm, std::make_shared<CommitPerValue>(dm));
+            update.push_back(program());
+            reference.push_back(timedReference(dm));
+            ratio.push_back(update.back() / reference.back());
         }
-        QTextStream(stdout) << "Update of " << Rates << " rates from a local server:" << Qt::endl;
-        report("one commit per run", batched);
-        report("one commit per value", perValue);
+        QTextStream(stdout) << "Update of " << Rates << " rates from a local server, " << runs << " runs:" << Qt::endl;
+        report(QStringLiteral("the plug-in's run"), update, QStringLiteral("s"));
+        report(QStringLiteral("download, read, one INSERT ... SELECT"), reference, QStringLiteral("s"));
+        report(QStringLiteral("ratio"), ratio, QStringLiteral("x (goal: at most 3x)"), 2);
     } catch (const TessaranError &error) {
         qFatal("%s", qPrintable(error.message()));
     }

@@ -143,8 +143,7 @@ void AppLifetimeTest::successiveClientsReuseOneServer()
 
 void AppLifetimeTest::serverEndsAfterTheLastClientLeaves()
 {
-    const int grace = 200;
-    PrivateSessionBus session(*m_program, grace);
+    PrivateSessionBus session(*m_program, 200);
     QVERIFY2(session.start(), qPrintable(session.errorString()));
     QDBusConnection first = session.connectClient();
     QDBusConnection second = session.connectClient();
@@ -153,9 +152,9 @@ void AppLifetimeTest::serverEndsAfterTheLastClientLeaves()
     const qint64 server = session.serverProcess();
     QVERIFY(server > 0);
 
+    // That the second client holds the server for as long as it likes is proved on a
+    // clock the test advances (tst_client_tracker); here the program serves it still.
     session.disconnectClient(first);
-    QTest::qWait(5 * grace);
-    QVERIFY2(PrivateSessionBus::processRunning(server), "a client still holds the server");
     QCOMPARE(PrivateSessionBus::call(second, "GetCurrencyList").type(), QDBusMessage::ReplyMessage);
     QCOMPARE(session.serverProcess(), server);
 
@@ -196,7 +195,8 @@ void AppLifetimeTest::secondStartHandsOver()
 
 void AppLifetimeTest::normalStartShowsTheWindow()
 {
-    PrivateSessionBus session(*m_program, 200);
+    // No grace period, so that a start its clients could release would quit as the last one leaves.
+    PrivateSessionBus session(*m_program, 0);
     QVERIFY2(session.start(), qPrintable(session.errorString()));
     QProcess program;
     program.setProcessEnvironment(session.environment());
@@ -209,9 +209,17 @@ void AppLifetimeTest::normalStartShowsTheWindow()
     QVERIFY(propertyValue(client, "Visible"));
     const QDBusMessage reply = PrivateSessionBus::call(client, "GetCurrencyListByField", {"LetterCode"});
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
-    // The user ends a normal start, not its clients.
+    // The user ends a normal start, not its clients: after the bus has seen the client
+    // leave, the same program answers the next one, call after call. (A next call may
+    // still come before such a quit; tst_client_tracker is where waits are proved.)
+    const QString name = client.baseService();
     session.disconnectClient(client);
-    QVERIFY(!program.waitForFinished(1000));
+    QDBusConnection next = session.connectClient();
+    QTRY_VERIFY_WITH_TIMEOUT(!next.interface()->isServiceRegistered(name).value(), 60000);
+    for (int call = 0; call < 3; ++call)
+        QVERIFY(propertyValue(next, "Visible"));
+    QCOMPARE(session.serverProcess(), program.processId());
+    session.disconnectClient(next);
     program.kill();
     QVERIFY(program.waitForFinished(60000));
 }
@@ -232,11 +240,12 @@ void AppLifetimeTest::automationStartKeepsTheWindowHidden()
     wrongType << InterfaceTable::InterfaceName << "Visible" << QVariant::fromValue(QDBusVariant(QString("yes")));
     QCOMPARE(client.call(wrongType).type(), QDBusMessage::ErrorMessage);
 
-    // While the window is on screen the server stays after its last client has left.
+    // While the window is on screen the server stays after its last client has left (for
+    // how long, tst_client_tracker proves on its clock); hiding it lets the server end.
     session.disconnectClient(client);
-    QTest::qWait(1000);
-    QVERIFY(PrivateSessionBus::processRunning(server));
     QDBusConnection second = session.connectClient();
+    QVERIFY(propertyValue(second, "Visible"));
+    QCOMPARE(session.serverProcess(), server);
     QCOMPARE(PrivateSessionBus::setProperty(second, "Visible", false).type(), QDBusMessage::ReplyMessage);
     session.disconnectClient(second);
     QVERIFY(PrivateSessionBus::waitForProcessEnd(server));

@@ -106,10 +106,12 @@ void UpdateRatesTest::storesTheRatesAndSaysHowMany()
     QCOMPARE(call(QStringLiteral("GetExchangeRateList"), {QStringLiteral("RUB"), QStringLiteral("USD")}),
              QStringLiteral(";02.03.2001=28,62;03.03.2001=28,65;06.03.2001=28,66;07.03.2001=28,63;08.03.2001=28,62;"
                             "12.03.2001=28,62;13.03.2001=28,67;14.03.2001=28,65"));
-    QTRY_COMPARE(progress.size(), 9);
+    // Reported now and then: the first value and the end always, in order.
+    QTRY_VERIFY(!progress.isEmpty() && progress.last() == qMakePair(0, 0));
+    QVERIFY(progress.size() <= 9);
     QCOMPARE(progress.first(), qMakePair(0, 8));
-    QCOMPARE(progress.at(7), qMakePair(7, 8));
-    QCOMPARE(progress.last(), qMakePair(0, 0));
+    for (qsizetype i = 1; i + 1 < progress.size(); ++i)
+        QVERIFY(progress.at(i).first > progress.at(i - 1).first && progress.at(i).second == 8);
 
     // Again over the same days: the same rows are overwritten.
     const Outcome again = updateRates({QStringLiteral("USD"), QStringLiteral("2001-03-02"), QStringLiteral("2001-03-14")});

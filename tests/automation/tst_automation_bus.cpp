@@ -50,6 +50,15 @@ double serial(int year, int month, int day, int hour = 0)
     return OleDate::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, 0)));
 }
 
+QDBusMessage ratesByDates(QDBusConnection &client, const QString &incur, const QString &outcur, const QList<double> &dates)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(InterfaceTable::BusName, InterfaceTable::ObjectPath,
+                                                       InterfaceTable::UpdatesInterfaceName,
+                                                       InterfaceTable::GetExchangeRatesByDatesName);
+    call << incur << outcur << QVariant::fromValue(dates);
+    return client.call(call, QDBus::Block, 60000);
+}
+
 } // namespace
 
 class AutomationBusTest : public QObject
@@ -66,6 +75,9 @@ private slots:
     void refenceExecSqlRunsAndReturnsItsInput_data();
     void refenceExecSqlRunsAndReturnsItsInput();
     void introspectionShowsBothInterfacesWithDispatchIds();
+    void manyDaysAreAnsweredAsOneDayIs_data();
+    void manyDaysAreAnsweredAsOneDayIs();
+    void manyDaysBeyondTheLimitAreRefused();
 
 private:
     std::unique_ptr<ProgramCopy> m_program;
@@ -270,6 +282,65 @@ void AutomationBusTest::introspectionShowsBothInterfacesWithDispatchIds()
     QCOMPARE(methods.value(InterfaceTable::InterfaceName), expected);
     QVERIFY(methods.contains(InterfaceTable::EventsInterfaceName));
     QVERIFY(methods.value(InterfaceTable::EventsInterfaceName).isEmpty());
+    QCOMPARE(methods.value(InterfaceTable::UpdatesInterfaceName),
+             (QStringList{"UpdateExchangeRates  sss -> u", "GetExchangeRatesByDates  ssad -> as"}));
+}
+
+void AutomationBusTest::manyDaysAreAnsweredAsOneDayIs_data()
+{
+    QTest::addColumn<QString>("incur");
+    QTest::addColumn<QString>("outcur");
+    QTest::addColumn<QList<double>>("dates");
+
+    // Stored days, a day between them, before the first, after the last, at times of
+    // day, repeated and out of order.
+    const QList<double> days{serial(2010, 5, 28), serial(2010, 5, 28, 15), serial(2010, 5, 31),
+                             serial(2010, 6, 1),  serial(2010, 5, 27, 23), serial(2011, 1, 1),
+                             serial(2010, 5, 28) + 0.25, serial(2010, 6, 1, 6), serial(2010, 5, 28), 0.0};
+    QTest::newRow("known pair") << "RUB" << "USD" << days;
+    QTest::newRow("known pair by names") << "Российский рубль" << "US Dollar" << days;
+    QTest::newRow("reverse pair") << "USD" << "RUB" << days;
+    QTest::newRow("pair without rates") << "EUR" << "USD" << days;
+    QTest::newRow("unknown first currency") << "XYZ" << "USD" << days;
+    QTest::newRow("unknown second currency") << "RUB" << "XYZ" << days;
+    QTest::newRow("no dates") << "RUB" << "USD" << QList<double>();
+}
+
+void AutomationBusTest::manyDaysAreAnsweredAsOneDayIs()
+{
+    QFETCH(QString, incur);
+    QFETCH(QString, outcur);
+    QFETCH(QList<double>, dates);
+    // Twice: the first call asks the pair afresh, the second finds its history kept.
+    for (int round = 0; round < 2; ++round) {
+        const QDBusMessage reply = ratesByDates(m_client, incur, outcur, dates);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+        QCOMPARE(reply.signature(), QStringLiteral("as"));
+        QStringList single;
+        for (double date : dates) {
+            const QDBusMessage one =
+                PrivateSessionBus::call(m_client, QStringLiteral("GetExchangeRateByDate"), {incur, outcur, date});
+            QVERIFY2(one.type() == QDBusMessage::ReplyMessage, qPrintable(one.errorMessage()));
+            single << one.arguments().constFirst().toString();
+        }
+        QCOMPARE(reply.arguments().constFirst().toStringList(), single);
+    }
+}
+
+void AutomationBusTest::manyDaysBeyondTheLimitAreRefused()
+{
+    const QList<double> most(InterfaceTable::MaxDatesPerCall, serial(2010, 5, 31));
+    const QDBusMessage reply = ratesByDates(m_client, QStringLiteral("RUB"), QStringLiteral("USD"), most);
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    const QStringList answers = reply.arguments().constFirst().toStringList();
+    QCOMPARE(answers.size(), InterfaceTable::MaxDatesPerCall);
+    QCOMPARE(answers.last(), QStringLiteral("N:28.05.2010=30,1234"));
+
+    const QList<double> tooMany(InterfaceTable::MaxDatesPerCall + 1, serial(2010, 5, 31));
+    const QDBusMessage refused = ratesByDates(m_client, QStringLiteral("RUB"), QStringLiteral("USD"), tooMany);
+    QCOMPARE(refused.type(), QDBusMessage::ErrorMessage);
+    QCOMPARE(refused.errorName(), InterfaceTable::UnexpectedErrorName);
+    QCOMPARE(refused.errorMessage(), QStringLiteral("GetExchangeRatesByDates takes at most 10000 dates, not 10001"));
 }
 
 QTEST_GUILESS_MAIN(AutomationBusTest)

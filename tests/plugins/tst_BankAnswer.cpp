@@ -84,6 +84,17 @@ void BankAnswerTest::numbers_data()
     QTest::newRow("word") << "n/a" << std::optional<qint64>();
     QTest::newRow("beyond the range") << "1E+20" << std::optional<qint64>();
     QTest::newRow("fifteen digits beyond the range") << "9,99999E+14" << std::optional<qint64>();
+    QTest::newRow("plus sign") << "+2,5" << std::optional<qint64>(25000);
+    QTest::newRow("leading zeros") << "007,5" << std::optional<qint64>(75000);
+    QTest::newRow("exponent, three digits") << "1E-005" << std::optional<qint64>(0);
+    QTest::newRow("exponent, four digits") << "1E+0001" << std::optional<qint64>();
+    QTest::newRow("exponent without digits") << "1E" << std::optional<qint64>();
+    QTest::newRow("comma without decimals") << "1," << std::optional<qint64>();
+    QTest::newRow("decimals without a whole") << ",5" << std::optional<qint64>();
+    QTest::newRow("sign alone") << "-" << std::optional<qint64>();
+    QTest::newRow("two signs") << "--1" << std::optional<qint64>();
+    QTest::newRow("trailing blank") << "1 " << std::optional<qint64>();
+    QTest::newRow("digits of another script") << QString::fromUtf8("\u0661\u0662") << std::optional<qint64>();
 }
 
 void BankAnswerTest::numbers()
@@ -108,6 +119,10 @@ void BankAnswerTest::days_data()
     QTest::newRow("ISO") << "2010-03-01" << QDate();
     QTest::newRow("short year") << "01.03.10" << QDate();
     QTest::newRow("empty") << "" << QDate();
+    QTest::newRow("letter for a digit") << "0a.03.2010" << QDate();
+    QTest::newRow("sign in the year") << "01.03.+010" << QDate();
+    QTest::newRow("digits of another script") << QString::fromUtf8("\u0660\u0661.03.2010") << QDate();
+    QTest::newRow("one character more") << "01.03.20100" << QDate();
 }
 
 void BankAnswerTest::days()
@@ -253,7 +268,7 @@ void BankAnswerTest::recordsThatDoNotConvert()
     QFETCH(QString, nominal);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    const QString message = failureOf([&] { BankAnswer::convert({date, nominal, value}); });
+    const QString message = failureOf([&] { BankAnswer::convert({date, nominal, value, QString()}); });
     QVERIFY2(message.contains(expected), qPrintable(message));
 }
 

@@ -197,6 +197,8 @@ private slots:
     void inputChecks_data();
     void inputChecks();
     void longRunIsCommittedInSteps();
+    void progressOfALongRunIsReportedNowAndThen();
+    void stepStoresNewDaysAndRewritesStoredOnes();
 };
 
 void CBRUpdateTest::initTestCase()
@@ -227,6 +229,8 @@ void CBRUpdateTest::init()
 
     m_front = std::make_shared<TestFront>();
     m_host = std::make_shared<TDefaultOutIntf>(dm());
+    // These tests follow the run value by value.
+    m_host->setProgressInterval(0);
     connect(m_host.get(), &TDefaultOutIntf::progressChanged, this,
             [this](int value, int count) { m_progress << qMakePair(value, count); });
     m_plug = std::make_unique<TCBRUpdatePlug>(m_front);
@@ -763,7 +767,7 @@ void CBRUpdateTest::inputChecks_data()
                                       << "one run asks for at most 36525 (100 years)" << QString();
     QTest::newRow("empty bank code") << QByteArray("[Currency]\n840=\n") << none << first
                                      << "Данная валюта не подерживается" << QString();
-    const QString odd = QStringLiteral("R01235&date_req1=01/01/1900+x#y z");
+    const QString odd = QStringLiteral("R01235&date_req1=01/01/1900+x#y z%20%");
     QTest::newRow("code needing percent-encoding") << ("[Currency]\n840=" + odd.toUtf8() + '\n') << none << first << QString()
                                                    << odd;
     QTest::newRow("CR LF in the user agent")
@@ -860,6 +864,57 @@ void CBRUpdateTest::longRunIsCommittedInSteps()
              QStringLiteral("C:") + Currency::fromUnits(61).toFixed4Text());
     QCOMPARE(m_plug->LastStored(), 2500);
     QCOMPARE(rates().size(), 2501);
+}
+
+void CBRUpdateTest::progressOfALongRunIsReportedNowAndThen()
+{
+    m_host->setProgressInterval(TDefaultOutIntf::ProgressIntervalMs);
+    m_bank.serve(BankServer::Response::ok(manyRecords(2500)));
+    QVERIFY2(run(840, QDate(2000, 1, 1), QDate(2010, 12, 31)), qPrintable(m_error));
+    // Far fewer reports than values, in order, the first value and the end always.
+    QVERIFY2(m_progress.size() < 2500, qPrintable(QString::number(m_progress.size())));
+    QCOMPARE(m_progress.first(), qMakePair(0, 2500));
+    QCOMPARE(m_progress.last(), qMakePair(0, 0));
+    for (qsizetype i = 1; i + 1 < m_progress.size(); ++i)
+        QVERIFY(m_progress.at(i).first > m_progress.at(i - 1).first && m_progress.at(i).second == 2500);
+    QCOMPARE(rates().size(), 2500);
+}
+
+void CBRUpdateTest::stepStoresNewDaysAndRewritesStoredOnes()
+{
+    const QDate first(2018, 9, 3);
+    dm().ExchangeRateAdd(643, 840, Currency::fromUnits(600000), Currency::fromUnits(10000), first, QStringLiteral("manual"));
+    const QString storedId = dm().ExchangeRateAvailable(840, 643, first);
+    const QList<Tdm::ExchangeRateValue> step{
+        {643, 840, Currency::fromUnits(670000), Currency::fromUnits(10000), first},
+        {643, 840, Currency::fromUnits(680000), Currency::fromUnits(10000), first.addDays(1)},
+        {643, 978, Currency::fromUnits(790000), Currency::fromUnits(10000), first},
+        // A day given twice in a step keeps its last value.
+        {643, 840, Currency::fromUnits(690000), Currency::fromUnits(10000), first.addDays(1)},
+    };
+    dm().ExchangeRatesStore(step, QStringLiteral("internet"));
+
+    Query rows(dm().MyEmbCon, QStringLiteral("SELECT id, ToCurrency, DayDate, FromNumberUnits, ToNumberUnits, Source, "
+                                             "DateEdit IS NOT NULL AS edited FROM tblexchangerate "
+                                             "ORDER BY ToCurrency, DayDate"));
+    rows.Open();
+    QStringList seen;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        seen << QStringLiteral("%1 %2 %3/%4 %5 %6")
+                    .arg(rows.FieldByName(QStringLiteral("ToCurrency")).AsString(),
+                         rows.FieldByName(QStringLiteral("DayDate")).AsDate().toString(Qt::ISODate),
+                         rows.FieldByName(QStringLiteral("FromNumberUnits")).AsCurrency().toSqlText(),
+                         rows.FieldByName(QStringLiteral("ToNumberUnits")).AsCurrency().toSqlText(),
+                         rows.FieldByName(QStringLiteral("Source")).AsString(),
+                         rows.FieldByName(QStringLiteral("edited")).AsString());
+    }
+    QCOMPARE(seen, (QStringList{"840 2018-09-03 67.0000/1.0000 internet 1", "840 2018-09-04 69.0000/1.0000 internet 1",
+                                "978 2018-09-03 79.0000/1.0000 internet 1"}));
+    // The stored day keeps its row; new days get new identifiers.
+    QCOMPARE(dm().ExchangeRateAvailable(840, 643, first), storedId);
+    const QString newId = dm().ExchangeRateAvailable(840, 643, first.addDays(1));
+    QVERIFY(!newId.isEmpty() && newId != storedId);
+    QVERIFY(newId != dm().ExchangeRateAvailable(978, 643, first));
 }
 
 QTEST_GUILESS_MAIN(CBRUpdateTest)

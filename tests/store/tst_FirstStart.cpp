@@ -91,6 +91,20 @@ private slots:
         QCOMPARE(start.exitCode, 1);
         QVERIFY2(start.err.contains(message), qPrintable(start.err));
     }
+
+    // The server's own lines go to its log in the folder being made, and the error
+    // quotes them; the terminal gets the program's message only.
+    void failedCreationKeepsTheServerOffStderr()
+    {
+        QTemporaryDir folder;
+        writeScript(folder.path(), "CREATE DATABASE tessarandb; USE tessarandb; CREATE TABLE t (x INT) ENGINE=InnoDB "
+                                   "DATA DIRECTORY='" + QFile::encodeName(folder.path()) + "/create.sql/below';");
+        const Result start = probe(folder.path(), {QStringLiteral("open")});
+        QCOMPARE(start.exitCode, 1);
+        QVERIFY2(start.err.startsWith(QLatin1String("The store could not be created")), qPrintable(start.err));
+        QVERIFY2(!start.err.contains(QLatin1String("Got ERROR")), qPrintable(start.err));
+        QVERIFY2(start.err.contains(QLatin1String("InnoDB: Operating system error number 20")), qPrintable(start.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(FirstStartTest)

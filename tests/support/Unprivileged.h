@@ -1,3 +1,4 @@
+// runUnprivileged (tessaran_test_unprivileged): work on a thread that file permissions bind, even as root.
 #pragma once
 
 #include <functional>

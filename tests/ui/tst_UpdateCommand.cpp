@@ -130,6 +130,33 @@ private slots:
         QCOMPARE(gridRows(), 8);
     }
 
+    void barSpansTheWindowWhichKeepsItsSize()
+    {
+        // The user's size, narrower than the window would choose for itself.
+        window().resize(window().minimumSizeHint());
+        QCoreApplication::processEvents();
+        const QSize before = window().size();
+        QSize during;
+        int barRight = 0, barLeft = 0;
+        const auto watch = connect(&bank, &BankServer::requestReceived, this, [&] {
+            QCoreApplication::processEvents();
+            during = window().size();
+            const QRect bar(window().cxProgressBar1->mapTo(&window(), QPoint(0, 0)), window().cxProgressBar1->size());
+            barLeft = bar.left();
+            barRight = window().cxButtonCancelUpdate->mapTo(&window(), QPoint(window().cxButtonCancelUpdate->width(), 0)).x();
+        });
+        QCOMPARE(updateUsd(), QString());
+        disconnect(watch);
+        QCoreApplication::processEvents();
+        QCOMPARE(during, before);
+        QCOMPARE(window().size(), before);
+        // Bar and Cancel reach from the selectors' edge to the record panel's.
+        QVERIFY2(barLeft <= window().Panel1->mapTo(&window(), QPoint(0, 0)).x() + 20, qPrintable(QString::number(barLeft)));
+        const QWidget *panel2 = window().findChild<QWidget *>(QStringLiteral("Panel2"));
+        const int panel2Right = panel2->mapTo(&window(), QPoint(panel2->width(), 0)).x();
+        QVERIFY2(barRight >= panel2Right - 20, qPrintable(QStringLiteral("%1 < %2").arg(barRight).arg(panel2Right)));
+    }
+
     void cancelledDialogStoresNothingAndDoesNotReload()
     {
         storeAnotherWritersRate();

@@ -1,3 +1,4 @@
+// Socks5Proxy (tessaran_test_proxy): a SOCKS5 proxy on 127.0.0.1 that records what passes it.
 #pragma once
 
 #include <QByteArray>

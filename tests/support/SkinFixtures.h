@@ -1,3 +1,4 @@
+// SkinFixtures (tessaran_test_skins): skin libraries made by rcc, and private folders to register them in.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// LanguageFixtures (tessaran_test_languages): language files and flag icons written by the test.
 #pragma once
 
 #include <QByteArray>

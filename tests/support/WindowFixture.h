@@ -1,3 +1,4 @@
+// WindowFixture (tessaran_test_window): the main window over a StoreFixture, commands run with answers set.
 #pragma once
 
 #include "MainWindow.h"

@@ -1,3 +1,4 @@
+// StoreFixture (tessaran_test_store): a data module on the real embedded store in a temporary program folder.
 #pragma once
 
 #include "Tdm.h"

@@ -1,3 +1,4 @@
+// BankServer (tessaran_test_bank): the bank's web server on 127.0.0.1, answering as the test says.
 #pragma once
 
 #include <QByteArray>

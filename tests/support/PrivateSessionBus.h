@@ -1,3 +1,4 @@
+// ProgramCopy, PrivateSessionBus (tessaran_test_bus): the built program copied and served on a bus of its own.
 #pragma once
 
 #include <QDBusConnection>
