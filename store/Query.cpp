@@ -229,6 +229,15 @@ void Query::Next()
 
 bool Query::Locate(const QString &fieldName, const QVariant &value, int options)
 {
+    const int row = findRow(fieldName, value, options);
+    if (row < 0)
+        return false;
+    setRecNo(row);
+    return true;
+}
+
+int Query::findRow(const QString &fieldName, const QVariant &value, int options)
+{
     if (!Active())
         throw TessaranError(QStringLiteral("Cannot search a closed dataset"));
     checkBrowseMode();
@@ -241,12 +250,10 @@ bool Query::Locate(const QString &fieldName, const QVariant &value, int options)
             continue;
         const QString text = fieldText(m_fields[column], stored);
         const bool match = (options & PartialKey) ? text.startsWith(wanted, cs) : text.compare(wanted, cs) == 0;
-        if (match) {
-            setRecNo(row);
-            return true;
-        }
+        if (match)
+            return row;
     }
-    return false;
+    return -1;
 }
 
 int Query::fieldIndex(const QString &name) const

@@ -65,6 +65,8 @@ public:
     // Moves to the first row whose field equals value; stays put and answers false
     // when none does.
     bool Locate(const QString &fieldName, const QVariant &value, int options = CaseSensitive);
+    // The row Locate would move to, without moving; -1 when none matches.
+    int findRow(const QString &fieldName, const QVariant &value, int options = CaseSensitive);
 
     int FieldCount() const { return m_fields.size(); }
     Field fieldAt(int index) { return Field(this, index); }

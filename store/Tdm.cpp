@@ -30,6 +30,7 @@ Tdm::Tdm(QObject *parent)
     , mqryMinimumWage(new Query(this))
     , mqryInflationIndex(new Query(this))
     , mqryVAT(new Query(this))
+    , m_selection(new Selection(*this))
 {
     myqryCountry->setObjectName(QStringLiteral("myqryCountry"));
     mqryCountryEx->setObjectName(QStringLiteral("mqryCountryEx"));
@@ -153,11 +154,7 @@ void Tdm::ExecuteScript(const QString &sql)
 
 void Tdm::RefreshCountryList()
 {
-    const QString current = myqryCountry->RecNo() < 0 ? QString()
-                                                      : myqryCountry->FieldByName(QStringLiteral("ID")).AsString();
-    myqryCountry->Reopen();
-    if (!current.isEmpty())
-        myqryCountry->Locate(QStringLiteral("ID"), current);
+    m_selection->keepingRow([this] { myqryCountry->Reopen(); });
 }
 
 QString Tdm::FlagIconToHex()

@@ -3,6 +3,7 @@
 #include "Currency.h"
 #include "CurrencyCodeCache.h"
 #include "RateHistoryCache.h"
+#include "Selection.h"
 #include "EmbeddedConnection.h"
 #include "Query.h"
 #include "SqlScript.h"
@@ -13,6 +14,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 // The data module: owns the embedded connection, the script runner, the shared
 // queries the grids show and every read and write of the reference data.
@@ -48,6 +51,9 @@ public:
     Query *const mqryMinimumWage;
     Query *const mqryInflationIndex;
     Query *const mqryVAT;
+
+    // What the shown lists follow; the only mover of the shared queries' parameters.
+    Selection *selection() const { return m_selection; }
 
     // Runs free SQL through MyScript1, on a session of its own: nothing the script
     // leaves in its session reaches another caller, and statements that would change
@@ -137,11 +143,15 @@ private:
     void announce(const StoreChange &change);
     void announcePending();
     void announceWritesOf(Query *query, StoreChange::Table table);
-    QString currentCountryId() const;
+    // The current row's country, for a record added to it; throws when there is none.
+    QString countryOfNewRecord() const;
+    QString countryList(StoreChange::Table kind, const QString &country, const QString &separator,
+                        const std::function<QString(Query &)> &entry);
 
     QString currencyCode(const QString &nameOrCode);
     void RefreshCountryList();
 
+    Selection *const m_selection;
     EmbeddedConnection *m_currentConnection = nullptr;
     QString m_openFailure;
     QString m_openNotice;

@@ -21,13 +21,6 @@ void Tdm::announceWritesOf(Query *query, StoreChange::Table table)
     });
 }
 
-QString Tdm::currentCountryId() const
-{
-    return myqryCountry->Active() && myqryCountry->RecNo() >= 0
-        ? myqryCountry->FieldByName(QStringLiteral("ID")).AsString()
-        : QString();
-}
-
 void Tdm::announce(const StoreChange &change)
 {
     if (m_currentConnection && m_currentConnection->inTransaction()) {

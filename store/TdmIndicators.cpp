@@ -14,19 +14,9 @@ const QString InflationTable = QStringLiteral("tblinflationindex");
 const QString MinimumWageTable = QStringLiteral("tblminimumwage");
 const QString VatTable = QStringLiteral("tblvat");
 
-QString currentCountryId(Query *countries)
+RowWriter::Values withNewIdentity(const QString &countryId, const RowWriter::Values &values)
 {
-    // A record written for no country could never be seen again.
-    if (!countries->Active() || countries->RecNo() < 0)
-        throw TessaranError(QStringLiteral("No country is selected: the record cannot be added"));
-    return countries->FieldByName(QStringLiteral("ID")).AsString();
-}
-
-RowWriter::Values withNewIdentity(Query *countries, const RowWriter::Values &values)
-{
-    return RowWriter::Values{{QStringLiteral("id"), NewRecordID()},
-                             {QStringLiteral("RefCountry"), currentCountryId(countries)}}
-        + values;
+    return RowWriter::Values{{QStringLiteral("id"), NewRecordID()}, {QStringLiteral("RefCountry"), countryId}} + values;
 }
 
 RowWriter::Values stamped(const QString &source, const RowWriter::Values &values)
@@ -55,22 +45,6 @@ QString datedAvailable(EmbeddedConnection *connection, const QString &table, con
         {{QStringLiteral("par1"), day}, {QStringLiteral("par3"), country}}, QStringLiteral("id"));
 }
 
-// Makes the named country current, reopens the kind's shared query on it and joins
-// one entry per row. A name that no country has gives an empty text and moves nothing.
-QString countryList(Query *countries, Query *records, const QString &country, const QString &separator,
-                    const std::function<QString(Query &)> &entry)
-{
-    if (!countries->Locate(QStringLiteral("CountryName_International"), country))
-        return QString();
-    records->Close();
-    records->setParam(QStringLiteral("par1"), countries->FieldByName(QStringLiteral("ID")).AsString());
-    records->Open();
-    QStringList entries;
-    for (records->First(); !records->Eof(); records->Next())
-        entries << entry(*records);
-    return entries.join(separator);
-}
-
 QString dayAndValue(Query &records)
 {
     return records.FieldByName(QStringLiteral("DayDate")).AsString() + QLatin1Char('&')
@@ -79,13 +53,39 @@ QString dayAndValue(Query &records)
 
 } // namespace
 
+QString Tdm::countryOfNewRecord() const
+{
+    const QString id = m_selection->rowCountryId();
+    // A record written for no country could never be seen again.
+    if (id.isEmpty())
+        throw TessaranError(QStringLiteral("No country is selected: the record cannot be added"));
+    return id;
+}
+
+// One entry per record of the named country. A name that no country has gives an
+// empty text and moves nothing.
+QString Tdm::countryList(StoreChange::Table kind, const QString &country, const QString &separator,
+                         const std::function<QString(Query &)> &entry)
+{
+    store();
+    const QString id = m_selection->countryIdNamed(country);
+    if (id.isEmpty())
+        return QString();
+    QStringList entries;
+    m_selection->readList(kind, id, [&](Query &records) {
+        for (records.First(); !records.Eof(); records.Next())
+            entries << entry(records);
+    });
+    return entries.join(separator);
+}
+
 // Refinancing rate.
 
 void Tdm::FederalFundsRateAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
 {
     store();
-    RowWriter::insert(store(), FederalFundsTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
-    announce(StoreChange::dated(StoreChange::Table::RefinancingRate, currentCountryId()));
+    RowWriter::insert(store(), FederalFundsTable, withNewIdentity(countryOfNewRecord(), datedValue(mvalue, DayDate, Source)));
+    announce(StoreChange::dated(StoreChange::Table::RefinancingRate, m_selection->rowCountryId()));
 }
 
 void Tdm::FederalFundsRateEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
@@ -103,8 +103,7 @@ QString Tdm::FederalFundsAvailable(const QDate &DayDate, const QString &countryI
 
 QString Tdm::GetFederalFundsRateListByCounrty(const QString &Country)
 {
-    store();
-    return countryList(myqryCountry, mqryFederalFundsRate, Country, QStringLiteral("|"), dayAndValue);
+    return countryList(StoreChange::Table::RefinancingRate, Country, QStringLiteral("|"), dayAndValue);
 }
 
 // Inflation index.
@@ -112,8 +111,8 @@ QString Tdm::GetFederalFundsRateListByCounrty(const QString &Country)
 void Tdm::InflationIndexAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
 {
     store();
-    RowWriter::insert(store(), InflationTable, withNewIdentity(myqryCountry, datedValue(mvalue, DayDate, Source)));
-    announce(StoreChange::dated(StoreChange::Table::InflationIndex, currentCountryId()));
+    RowWriter::insert(store(), InflationTable, withNewIdentity(countryOfNewRecord(), datedValue(mvalue, DayDate, Source)));
+    announce(StoreChange::dated(StoreChange::Table::InflationIndex, m_selection->rowCountryId()));
 }
 
 void Tdm::InflationIndexEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
@@ -131,8 +130,7 @@ QString Tdm::InflationIndexAvailable(const QDate &DayDate, const QString &countr
 
 QString Tdm::GetInflationIndexListByCounrty(const QString &Country)
 {
-    store();
-    return countryList(myqryCountry, mqryInflationIndex, Country, QStringLiteral("|"), dayAndValue);
+    return countryList(StoreChange::Table::InflationIndex, Country, QStringLiteral("|"), dayAndValue);
 }
 
 // Minimum wage.
@@ -152,8 +150,8 @@ void Tdm::MinimumWageAdd(const QDate &DayDate, Currency mValue, Currency mValueI
 {
     store();
     RowWriter::insert(store(), MinimumWageTable,
-                      withNewIdentity(myqryCountry, wageValues(DayDate, mValue, mValueInDay, Source)));
-    announce(StoreChange::dated(StoreChange::Table::MinimumWage, currentCountryId()));
+                      withNewIdentity(countryOfNewRecord(), wageValues(DayDate, mValue, mValueInDay, Source)));
+    announce(StoreChange::dated(StoreChange::Table::MinimumWage, m_selection->rowCountryId()));
 }
 
 void Tdm::MinimumWageEdit(const QString &id, const QDate &DayDate, Currency mValue, Currency mValueInDay,
@@ -172,8 +170,7 @@ QString Tdm::MinimumWageAvailable(const QDate &DayDate, const QString &countryID
 
 QString Tdm::GetMinimumWageListByCountry(const QString &Country)
 {
-    store();
-    return countryList(myqryCountry, mqryMinimumWage, Country, QStringLiteral("|"), [](Query &records) {
+    return countryList(StoreChange::Table::MinimumWage, Country, QStringLiteral("|"), [](Query &records) {
         return dayAndValue(records) + QLatin1Char('&') + records.FieldByName(QStringLiteral("mValueInDay")).AsString();
     });
 }
@@ -192,8 +189,8 @@ RowWriter::Values vatValues(Currency rate, const QString &description, const QSt
 void Tdm::VATAdd(Currency mvalue, const QString &Description, const QString &Source)
 {
     store();
-    RowWriter::insert(store(), VatTable, withNewIdentity(myqryCountry, vatValues(mvalue, Description, Source)));
-    announce(StoreChange::dated(StoreChange::Table::VAT, currentCountryId()));
+    RowWriter::insert(store(), VatTable, withNewIdentity(countryOfNewRecord(), vatValues(mvalue, Description, Source)));
+    announce(StoreChange::dated(StoreChange::Table::VAT, m_selection->rowCountryId()));
 }
 
 void Tdm::VATEdit(const QString &ID, Currency mvalue, const QString &Description, const QString &Source)
@@ -214,8 +211,7 @@ QString Tdm::VATAvailable(Currency mvalue, const QString &countryID)
 
 QString Tdm::GetNDSListByCountry(const QString &Country)
 {
-    store();
-    return countryList(myqryCountry, mqryVAT, Country, QStringLiteral(":"), [](Query &records) {
+    return countryList(StoreChange::Table::VAT, Country, QStringLiteral(":"), [](Query &records) {
         return records.FieldByName(QStringLiteral("mvalue")).AsString();
     });
 }

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "PropertiesStore.h"
 #include "Query.h"
+#include "Selection.h"
 #include "TDefaultOutIntf.h"
 #include "Tdm.h"
 #include "TessaranError.h"
@@ -60,6 +61,7 @@ void TMainFrm::setDataModule(Tdm *module)
     addCaptionPass([this] { m_dialogs->Localize(*QZDLocalizer1); });
     createUpdate();
     bindGrids();
+    followSelection();
     connect(module, &Tdm::changed, this, [this](const StoreChange &change) { guarded([&] { followStoreChange(change); }); });
 }
 
@@ -104,8 +106,6 @@ void TMainFrm::showEvent(QShowEvent *event)
         if (const QScreen *screen = this->screen())
             move(screen->availableGeometry().center() - frameGeometry().center() + pos());
         guarded([this] { AfterShow(); });
-    } else if (m_listsStale) {
-        guarded([this] { realignLists(); });
     }
 }
 
@@ -123,11 +123,10 @@ void TMainFrm::AfterShow()
     m_skinSelector->applyStoredSkin(m_settings.Skin);
     if (!m_dm)
         return;
-    Query *countries = m_dm->myqryCountry;
-    const bool russia = countries->Locate(QStringLiteral("CountryName_International"), QStringLiteral("Russia"));
-    QString id;
-    if (russia || countries->RecNo() >= 0)
-        id = countries->FieldByName(QStringLiteral("ID")).AsString();
+    Selection *selection = m_dm->selection();
+    QString id = selection->countryIdNamed(QStringLiteral("Russia"));
+    if (id.isEmpty())
+        id = selection->rowCountryId();
     const int item = cxImageComboBox1->findData(id);
     if (item != cxImageComboBox1->currentIndex())
         cxImageComboBox1->setCurrentIndex(item);
@@ -163,9 +162,12 @@ bool TMainFrm::FormCloseQuery()
 
 void TMainFrm::FormClose()
 {
-    alignStoreCountry();
-    if (m_dm && m_dm->myqryCountry->RecNo() >= 0)
-        m_settings.Country = m_dm->myqryCountry->FieldByName(QStringLiteral("CountryName_International")).AsString();
+    if (m_dm) {
+        m_dm->selection()->alignCountryRow();
+        const QString country = m_dm->selection()->rowCountryName();
+        if (!country.isEmpty())
+            m_settings.Country = country;
+    }
     // Only what the window showed replaces a stored value: a selector that never showed
     // one (a store that did not open, a stored name no longer listed) keeps the stored one.
     if (cxLookupComboBox1->currentIndex() >= 0)

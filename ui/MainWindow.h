@@ -13,21 +13,21 @@
 #include <memory>
 
 class EditDialogs;
+struct KindDescriptor;
 class ImageList;
+class KindGrids;
 class LookupComboBox;
 class PropertiesStore;
 class QAction;
 class QComboBox;
-class QDateEdit;
-class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class RecordPanel;
 class QRadioButton;
-class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class QUrl;
@@ -89,21 +89,20 @@ public:
     // The query a kind's grid shows.
     Query *kindQuery(Kind kind) const;
     // Reopens the kind's query with the parameters of the selected country and
-    // currency, re-applies the field labels and refreshes the panel; the focus goes
-    // to the record with the given id when it is still there (commands after a write).
+    // currency (the panel follows); the focus goes to the record with the given id
+    // when it is still there (commands after a write).
     void reopenKind(Kind kind, const QString &focusId = QString());
     // Refreshes the record panel of the active kind.
     void refreshPanel();
     // The country selector's country: its id (empty when none is selected).
     QString selectedCountryId() const;
-    // Makes the selector's country the store's current country again (before a dated
-    // record is read or written, since browsing the country list or an automation
-    // call may have moved the store's cursor).
+    // Makes the selected country the country list's current row again (browsing the
+    // country list moves that row).
     void alignStoreCountry();
     // The currency selector's value: the "to" currency's numeric code (0 when none).
     int selectedCurrency() const;
     void setSelectedCurrency(int numericCode);
-    Currency FastCalcRate() const { return m_fastCalcRate; }
+    Currency FastCalcRate() const;
     // The edit dialogs, created with the data module link (null before it).
     EditDialogs *dialogs() const { return m_dialogs.get(); }
     // The update options dialog, created last of the dialogs (null before the link).
@@ -111,38 +110,28 @@ public:
 
     // Components, as the form names them.
     QWidget *dxBarManager1Bar1;
-    QMenu *dxBarSubItem11, *dxBarSubItem4, *dxBarSubItem5, *dxBarSubItem6, *dxBarSubItem7, *dxBarSubItem8,
-        *dxBarSubItem9, *dxBarSubItem10, *dxBarSubItem13, *dxBarSubItem1, *dxBarSubItem14, *dxBarSubItem2,
+    QMenu *dxBarSubItem11, *dxBarSubItem4, *dxBarSubItem13, *dxBarSubItem1, *dxBarSubItem14, *dxBarSubItem2,
         *dxBarSubItem3, *dxBarSubItem12;
     QComboBox *cxBarEditItem1;   // language selector
     QComboBox *cxBarEditItem2;   // skin selector
     QLabel *cxBarEditItem1Caption, *cxBarEditItem2Caption;
-    QAction *dxBarButton1, *dxBarButton2, *dxBarButton3, *dxBarButton4, *dxBarButton5, *dxBarButton6,
-        *dxBarButton7, *dxBarButton8, *dxBarButton9, *dxBarButton10, *dxBarButton11, *dxBarButton12,
-        *dxBarButton13, *dxBarButton14, *dxBarButton15, *dxBarButton16, *dxBarButton17, *dxBarButton18,
-        *dxBarButton19, *dxBarButton20, *dxBarButton21, *dxBarButton22, *dxBarButton23, *dxBarButton24,
-        *dxBarButton25, *dxBarButton26, *dxBarButton27, *dxBarButton28, *dxBarButton29, *dxBarButton30,
+    // The kinds' submenus, commands and context menus come from the kind table (KindTable).
+    QAction *dxBarButton1, *dxBarButton2, *dxBarButton3, *dxBarButton4, *dxBarButton5, *dxBarButton15,
+        *dxBarButton19, *dxBarButton20, *dxBarButton21, *dxBarButton28, *dxBarButton29, *dxBarButton30,
         *dxBarButton31, *dxBarButton32;
     QAction *dxBarButton33; // Update: the European Central Bank's rates
-    QMenu *pmCountry, *pmExchangeRate, *pmMinimumWage, *pmFFR, *pmInflationIndex, *pmVAT;
 
     QTabWidget *cxPageControl1;
-    QWidget *cxTabSheet1, *Panel1, *Panel2, *Panel3, *Panel4;
-    QGroupBox *cxGroupBox1, *cxGroupBox2, *cxGroupBox3, *cxGroupBox4;
-    QLabel *cxLabel1, *cxLabel2, *cxLabel3, *cxLabel4, *cxLabel5, *cxLabel6, *cxLabel7, *cxLabel8, *cxLabel9;
-    QDateEdit *cxDateEdit1;
-    QPushButton *cxButton1;
-    QDoubleSpinBox *cxCurrencyEdit1, *cxCurrencyEdit2;
+    QWidget *cxTabSheet1, *Panel1, *Panel3, *Panel4;
+    QGroupBox *cxGroupBox1;
+    QLabel *cxLabel8;
     QComboBox *cxImageComboBox1;
     LookupComboBox *cxLookupComboBox1;
-    QRadioButton *cxRadioButton1, *cxRadioButton2, *cxRadioButton3, *cxRadioButton4, *cxRadioButton5,
-        *cxRadioButton6;
+    // The other kinds' radio buttons, grid levels and views come from the kind table.
+    QRadioButton *cxRadioButton1;
     QProgressBar *cxProgressBar1;
     QPushButton *cxButtonCancelUpdate;   // stops a running update, beside the progress bar
-    QStackedWidget *cxGrid1;
-    QWidget *cxGrid1Level1, *cxGrid1Level2, *cxGrid1Level3, *cxGrid1Level4, *cxGrid1Level5, *cxGrid1Level6;
-    QTableView *cxGrid1DBTableView1, *cxGrid1DBTableView2, *cxGrid1DBTableView3, *cxGrid1DBTableView4,
-        *cxGrid1DBTableView5, *cxGrid1DBTableView6;
+    QTableView *cxGrid1DBTableView1, *cxGrid1DBTableView2, *cxGrid1DBTableView4;
     ImageList *ImageList1;   // country flags
     ImageList *ImageList2;   // language flags
     TQZDLocalizer *QZDLocalizer1;
@@ -223,27 +212,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct KindInfo
-    {
-        Kind kind;
-        StoreChange::Table table;   // what the store calls the kind's records
-        QRadioButton *radio;
-        QWidget *level;
-        QTableView *view;
-        void (TMainFrm::*refresh)();
-    };
+    friend struct KindDescriptor;
 
     // Construction, one job per file.
     void createMenus();
     void createLayout();
-    void createGrids();
     void createLocalizer();
     void bindGrids();
     void bindSelectors();
     // The country list view's identifier column and in-place editing follow developer mode.
     void applyDevMode();
-    // Hidden columns of every view (again after each reopen).
-    void applyColumns(QTableView *view);
 
     void AfterShow();
     bool FormCloseQuery();
@@ -252,22 +230,18 @@ private:
     // default error dialog) and ends the handler.
     void guarded(const std::function<void()> &handler);
 
-    const QList<KindInfo> &kinds() const { return m_kinds; }
-    const KindInfo &kindInfo(Kind kind) const;
-    void reopenCountryLists(const QString &countryId, const QVariant &numericCode);
-    void setParamAndReopen(Query *query, const QString &name, const QVariant &value);
 
-    // The panel refresh family.
-    struct PanelFields;
-    void refreshPanel(const PanelFields &fields);
+    // The record panel of a kind, when it is the active one and has a panel.
+    void refreshPanelOf(Kind kind);
 
     // Edit commands, one per kind and action family.
     void switchKind(Kind kind);
-    void editExchangeRate(bool edit);
+    void editExchangeRate(Kind kind, bool edit);
     void editDatedValue(Kind kind, bool edit);
-    void editMinimumWage(bool edit);
-    void editVAT(bool edit);
-    void editCountry(bool insert);
+    void editMinimumWage(Kind kind, bool edit);
+    void editVAT(Kind kind, bool edit);
+    // Edit moves the focused country into the dialog; add inserts one.
+    void editCountry(Kind kind, bool edit);
     void deleteRecord(Kind kind);
     // Help: opens an address with the desktop's program for it.
     void openAddress(const QUrl &address);
@@ -279,8 +253,8 @@ private:
     // Reloads the lists a committed write of anybody's touched, keeping their focused
     // records where they still exist.
     void followStoreChange(const StoreChange &change);
-    void watchForeignReopen(Query *query);
-    void realignLists();
+    // The selectors and the panel follow the store's selection.
+    void followSelection();
 
     Tdm *m_dm = nullptr;
     std::unique_ptr<EditDialogs> m_dialogs;
@@ -297,12 +271,7 @@ private:
     bool m_closing = false;         // closed during an update run
     bool m_updateRunning = false;
     Kind m_activeKind = ExchangeRates;
-    Currency m_fastCalcRate;
-    QList<KindInfo> m_kinds;
+    RecordPanel *m_panel = nullptr;   // Panel2
+    KindGrids *m_grids = nullptr;     // cxGrid1, the kind switcher's grids
     QList<std::function<void()>> m_captionPasses;
-    // The window's own reopens; a reopen by anybody else (an automation call) leaves
-    // the lists out of step with the selectors until the window realigns them.
-    int m_ownReopens = 0;
-    bool m_realignPending = false;
-    bool m_listsStale = false;
 };

@@ -1,8 +1,10 @@
 // The edit commands: add, edit and delete of every data kind through its dialog.
-// Dated records are written for the selector's country with the source "manual"; the
-// focused record and the country are read before a dialog opens, since an automation
-// call may move the store's lists while it is open.
+// Dated records are written for the selected country with the source "manual" (switching
+// to the kind puts the country list's current row back on it); the focused record is
+// read before a dialog opens.
 #include "MainWindow.h"
+
+#include "KindGrids.h"
 
 #include "CurrencyEdit.h"
 #include "EditDialogs.h"
@@ -12,6 +14,7 @@
 #include "ModalDialog.h"
 #include "OleDate.h"
 #include "Query.h"
+#include "Selection.h"
 #include "TAddFFRfrm.h"
 #include "TCountryEdtFrm.h"
 #include "TExchangeRateEdtFrm.h"
@@ -55,7 +58,7 @@ QString focusedId(Query *query)
 
 void TMainFrm::switchKind(Kind kind)
 {
-    QRadioButton *radio = kindInfo(kind).radio;
+    QRadioButton *radio = m_grids->entry(kind).radio;
     if (radio->isChecked())
         cxRadioButton1Click();
     else
@@ -64,9 +67,8 @@ void TMainFrm::switchKind(Kind kind)
 
 // Exchange rates. A rate is identified by its day and currency pair: OK writes the
 // record of the dialog's day and currency, updating it when it exists.
-void TMainFrm::editExchangeRate(bool edit)
+void TMainFrm::editExchangeRate(Kind kind, bool edit)
 {
-    alignStoreCountry();
     TExchangeRateEdtFrm &dialog = *m_dialogs->ExchangeRateEdtFrm;
     Query *rates = m_dm->mqryExchangeRate;
     if (edit) {
@@ -79,13 +81,11 @@ void TMainFrm::editExchangeRate(bool edit)
         dialog.cxCurrencyEdit2->setAmount(Currency::fromUnits(Currency::Scale));
         dialog.cxLookupComboBox1->setEditValue(cxLookupComboBox1->editValue());
     }
-    switchKind(ExchangeRates);
+    switchKind(kind);
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
 
-    alignStoreCountry();
-    Query *countries = m_dm->myqryCountry;
-    const int from = countries->RecNo() < 0 ? 0 : int(countries->FieldByName(QStringLiteral("NumericCode")).AsInteger());
+    const int from = m_dm->selection()->countryCurrency();
     if (from <= 0)
         throw TessaranError(QStringLiteral("The country has no currency of its own: no exchange rate can be written for it"));
     const int to = dialog.chosenCurrency();
@@ -98,18 +98,17 @@ void TMainFrm::editExchangeRate(bool edit)
     else
         m_dm->ExchangeRateEdit(existing, from, to, dialog.cxCurrencyEdit1->amount(), dialog.cxCurrencyEdit2->amount(),
                                day, Manual);
-    reopenKind(ExchangeRates);
+    reopenKind(kind);
 }
 
-void TMainFrm::dxBarButton6Click() { editExchangeRate(false); }
-void TMainFrm::dxBarButton7Click() { editExchangeRate(true); }
+void TMainFrm::dxBarButton6Click() { editExchangeRate(ExchangeRates, false); }
+void TMainFrm::dxBarButton7Click() { editExchangeRate(ExchangeRates, true); }
 void TMainFrm::dxBarButton8Click() { deleteRecord(ExchangeRates); }
 
 // Refinancing rate and inflation index share a dialog. Add always adds; edit rewrites
 // the focused record, or adds when the list had none.
 void TMainFrm::editDatedValue(Kind kind, bool edit)
 {
-    alignStoreCountry();
     TAddFFRfrm &dialog = *m_dialogs->AddFFRfrm;
     Query *records = kindQuery(kind);
     dialog.IsRefinancingRate = kind == RefinancingRate;
@@ -123,7 +122,6 @@ void TMainFrm::editDatedValue(Kind kind, bool edit)
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
 
-    alignStoreCountry();
     const Currency amount = dialog.cxCurrencyEdit1->amount();
     const QDate day = dialog.cxDateEdit1->date();
     if (kind == RefinancingRate) {
@@ -148,9 +146,8 @@ void TMainFrm::dxBarButton23Click() { editDatedValue(InflationIndex, true); }
 void TMainFrm::dxBarButton24Click() { deleteRecord(InflationIndex); }
 
 // Minimum wage: the list is reloaded after Cancel too. Add keeps the amounts last entered.
-void TMainFrm::editMinimumWage(bool edit)
+void TMainFrm::editMinimumWage(Kind kind, bool edit)
 {
-    alignStoreCountry();
     TMinimumWageFrm &dialog = *m_dialogs->MinimumWageFrm;
     Query *wages = m_dm->mqryMinimumWage;
     QString id;
@@ -162,67 +159,64 @@ void TMainFrm::editMinimumWage(bool edit)
     } else {
         dialog.cxDateEdit1->setDate(QDate::currentDate());
     }
-    switchKind(MinimumWage);
+    switchKind(kind);
     if (ModalDialog::exec(dialog) != QDialog::Accepted) {
-        reopenKind(MinimumWage);
+        reopenKind(kind);
         return;
     }
 
-    alignStoreCountry();
     const QDate day = dialog.cxDateEdit1->date();
     if (id.isEmpty())
         m_dm->MinimumWageAdd(day, dialog.cxCurrencyEdit1->amount(), dialog.cxCurrencyEdit2->amount(), Manual);
     else
         m_dm->MinimumWageEdit(id, day, dialog.cxCurrencyEdit1->amount(), dialog.cxCurrencyEdit2->amount(), Manual);
-    reopenKind(MinimumWage, id);
+    reopenKind(kind, id);
 }
 
-void TMainFrm::dxBarButton9Click() { editMinimumWage(false); }
-void TMainFrm::dxBarButton10Click() { editMinimumWage(true); }
+void TMainFrm::dxBarButton9Click() { editMinimumWage(MinimumWage, false); }
+void TMainFrm::dxBarButton10Click() { editMinimumWage(MinimumWage, true); }
 void TMainFrm::dxBarButton11Click() { deleteRecord(MinimumWage); }
 
 // VAT: a rate and its description, no day.
-void TMainFrm::editVAT(bool edit)
+void TMainFrm::editVAT(Kind kind, bool edit)
 {
-    alignStoreCountry();
     TNDSFrm1 &dialog = *m_dialogs->NDSFrm1;
     Query *rates = m_dm->mqryVAT;
     dialog.cxCurrencyEdit1->setAmount(edit ? focusedAmount(rates, "mvalue") : Currency());
     dialog.cxTextEdit1->setText(edit ? focused(rates, "Description").toString() : QString());
     const QString id = edit ? focusedId(rates) : QString();
-    switchKind(VAT);
+    switchKind(kind);
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
 
-    alignStoreCountry();
     if (id.isEmpty())
         m_dm->VATAdd(dialog.cxCurrencyEdit1->amount(), dialog.cxTextEdit1->text(), Manual);
     else
         m_dm->VATEdit(id, dialog.cxCurrencyEdit1->amount(), dialog.cxTextEdit1->text(), Manual);
-    reopenKind(VAT, id);
+    reopenKind(kind, id);
 }
 
-void TMainFrm::dxBarButton25Click() { editVAT(false); }
-void TMainFrm::dxBarButton26Click() { editVAT(true); }
+void TMainFrm::dxBarButton25Click() { editVAT(VAT, false); }
+void TMainFrm::dxBarButton26Click() { editVAT(VAT, true); }
 void TMainFrm::dxBarButton27Click() { deleteRecord(VAT); }
 
 // Countries are edited in the country list itself: the dialog posts the row (and stays
 // open while the row is refused); whatever did not post is cancelled, an insertion too.
 // The list is not reopened and the country selector not rebuilt.
-void TMainFrm::editCountry(bool insert)
+void TMainFrm::editCountry(Kind kind, bool edit)
 {
-    switchKind(Countries);
+    switchKind(kind);
     Query *countries = m_dm->myqryCountry;
-    if (insert)
-        countries->Insert();
-    else
+    if (edit)
         countries->Edit();
+    else
+        countries->Insert();
     const auto undo = qScopeGuard([countries] { countries->Cancel(); });
     ModalDialog::exec(*m_dialogs->CountryEdtFrm);
 }
 
-void TMainFrm::dxBarButton16Click() { editCountry(true); }
-void TMainFrm::dxBarButton17Click() { editCountry(false); }
+void TMainFrm::dxBarButton16Click() { editCountry(Countries, false); }
+void TMainFrm::dxBarButton17Click() { editCountry(Countries, true); }
 void TMainFrm::dxBarButton18Click() { deleteRecord(Countries); }
 
 // Deletion asks first. An empty list has nothing to delete: it says so and asks nothing.

@@ -4,10 +4,12 @@
 #include "LookupComboBox.h"
 #include "MainWindow.h"
 
+#include "DataKind.h"
+#include "KindGrids.h"
+#include "KindTable.h"
+#include "RecordPanel.h"
+
 #include <QComboBox>
-#include <QDateEdit>
-#include <QDoubleSpinBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,12 +17,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
-#include <limits>
 
 namespace {
 
@@ -29,35 +30,6 @@ W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-QLabel *panelLabel(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *label = named(new QLabel(caption, parent), name);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    return label;
-}
-
-QFrame *rule(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-// A currency editor: two decimals with thousands separators (",0.00;-,0.00").
-QDoubleSpinBox *currencyEdit(QWidget *parent, const char *name)
-{
-    auto *edit = named(new QDoubleSpinBox(parent), name);
-    edit->setDecimals(2);
-    edit->setRange(-1e13, 1e13);
-    edit->setGroupSeparatorShown(true);
-    edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setMinimumWidth(145);
-    edit->setValue(0);
-    return edit;
 }
 
 } // namespace
@@ -99,28 +71,30 @@ void TMainFrm::createLayout()
     cxGroupBox1 = named(new QGroupBox(QStringLiteral("Данные"), Panel1), "cxGroupBox1");
     cxGroupBox1->setMinimumHeight(239);
     auto *kindsLayout = new QVBoxLayout(cxGroupBox1);
-    cxRadioButton1 = named(new QRadioButton(QStringLiteral("Курс валюты"), cxGroupBox1), "cxRadioButton1");
-    cxLookupComboBox1 = named(new LookupComboBox(cxGroupBox1), "cxLookupComboBox1");
-    cxLookupComboBox1->setMinimumWidth(169);
-    cxLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cxLookupComboBox1->setMinimumContentsLength(12);
-    cxRadioButton2 = named(new QRadioButton(QStringLiteral("МРОТ"), cxGroupBox1), "cxRadioButton2");
-    cxRadioButton3 = named(new QRadioButton(QStringLiteral("Ставка рефинансирования"), cxGroupBox1), "cxRadioButton3");
-    cxRadioButton4 = named(new QRadioButton(QStringLiteral("Индекс инфляции"), cxGroupBox1), "cxRadioButton4");
-    cxRadioButton5 = named(new QRadioButton(QStringLiteral("НДС"), cxGroupBox1), "cxRadioButton5");
-    cxRadioButton6 = named(new QRadioButton(QStringLiteral("Список валют и стран"), cxGroupBox1), "cxRadioButton6");
-    kindsLayout->addWidget(cxRadioButton1);
-    auto *currencyRow = new QHBoxLayout;
-    currencyRow->addSpacing(16);
-    currencyRow->addWidget(cxLookupComboBox1, 1);
-    kindsLayout->addLayout(currencyRow);
-    for (QRadioButton *radio : {cxRadioButton2, cxRadioButton3, cxRadioButton4, cxRadioButton5, cxRadioButton6})
+    // One radio button per kind; the kind with a second currency has its selector below it.
+    for (const KindDescriptor &kind : KindDescriptor::all()) {
+        auto *radio = named(new QRadioButton(QString::fromUtf8(kind.radioCaption), cxGroupBox1), kind.radio);
         kindsLayout->addWidget(radio);
+        if (DataKind::of(kind.table).parameter != DataKind::Parameter::CountryAndCurrency)
+            continue;
+        cxLookupComboBox1 = named(new LookupComboBox(cxGroupBox1), "cxLookupComboBox1");
+        cxLookupComboBox1->setMinimumWidth(169);
+        cxLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cxLookupComboBox1->setMinimumContentsLength(12);
+        auto *currencyRow = new QHBoxLayout;
+        currencyRow->addSpacing(16);
+        currencyRow->addWidget(cxLookupComboBox1, 1);
+        kindsLayout->addLayout(currencyRow);
+    }
+    cxRadioButton1 = cxGroupBox1->findChild<QRadioButton *>(QStringLiteral("cxRadioButton1"));
     kindsLayout->addStretch(1);
     panel1Layout->addWidget(cxGroupBox1);
 
-    cxGrid1 = named(new QStackedWidget(Panel3), "cxGrid1");
-    createGrids();
+    m_grids = new KindGrids(cxGroupBox1, this, Panel3);
+    cxGrid1DBTableView1 = m_grids->entry(Countries).view;
+    cxGrid1DBTableView2 = m_grids->entry(ExchangeRates).view;
+    cxGrid1DBTableView4 = m_grids->entry(RefinancingRate).view;
+    cxGrid1DBTableView1->installEventFilter(this);
 
     // Panel4 keeps its height whether the bar shows or not, and the bar takes what width
     // there is: the window never resizes itself for a run.
@@ -136,69 +110,15 @@ void TMainFrm::createLayout()
     panel4Layout->addWidget(cxButtonCancelUpdate);
 
     panel3Layout->addWidget(Panel1, 0, 0);
-    panel3Layout->addWidget(cxGrid1, 0, 1);
+    panel3Layout->addWidget(m_grids, 0, 1);
     panel3Layout->setColumnStretch(1, 1);
     panel3Layout->setRowStretch(0, 1);
 
     // Panel2: the record panel.
-    Panel2 = named(new QWidget(cxTabSheet1), "Panel2");
-    Panel2->setMinimumWidth(230);
-    auto *panel2Layout = new QVBoxLayout(Panel2);
-    panel2Layout->setContentsMargins(4, 4, 4, 4);
-
-    cxGroupBox2 = named(new QGroupBox(QStringLiteral("Информация"), Panel2), "cxGroupBox2");
-    cxGroupBox2->setMinimumHeight(246);
-    auto *infoLayout = new QVBoxLayout(cxGroupBox2);
-    cxLabel1 = panelLabel(cxGroupBox2, "cxLabel1", QStringLiteral("Текущая запись добавлена"));
-    cxLabel2 = panelLabel(cxGroupBox2, "cxLabel2", QStringLiteral("Из интернета"));
-    cxLabel3 = panelLabel(cxGroupBox2, "cxLabel3", QStringLiteral("Дата редактирования:"));
-    cxLabel9 = panelLabel(cxGroupBox2, "cxLabel9", QStringLiteral("Дата редактирования:"));
-    cxLabel5 = panelLabel(cxGroupBox2, "cxLabel5", QStringLiteral("Номинал валюты:"));
-    cxLabel4 = panelLabel(cxGroupBox2, "cxLabel4", QStringLiteral("Первая запись"));
-    cxLabel6 = panelLabel(cxGroupBox2, "cxLabel6", QStringLiteral("Последняя запись"));
-    cxLabel7 = panelLabel(cxGroupBox2, "cxLabel7", QStringLiteral("Общее количество записей"));
-    infoLayout->addWidget(cxLabel1);
-    auto *sourceRow = new QHBoxLayout;
-    sourceRow->addSpacing(16);
-    sourceRow->addWidget(cxLabel2, 1);
-    infoLayout->addLayout(sourceRow);
-    infoLayout->addWidget(cxLabel3);
-    infoLayout->addWidget(cxLabel9);
-    infoLayout->addWidget(cxLabel5);
-    infoLayout->addWidget(rule(cxGroupBox2));
-    infoLayout->addWidget(cxLabel4);
-    infoLayout->addWidget(cxLabel6);
-    infoLayout->addWidget(rule(cxGroupBox2));
-    infoLayout->addWidget(cxLabel7);
-    infoLayout->addStretch(1);
-
-    cxGroupBox3 = named(new QGroupBox(QStringLiteral("Быстрый пойск"), Panel2), "cxGroupBox3");
-    cxGroupBox3->setMinimumHeight(66);
-    auto *searchLayout = new QHBoxLayout(cxGroupBox3);
-    cxDateEdit1 = named(new QDateEdit(cxGroupBox3), "cxDateEdit1");
-    cxDateEdit1->setCalendarPopup(true);
-    cxDateEdit1->setMinimumWidth(121);
-    cxDateEdit1->setDate(QDate::currentDate());
-    cxButton1 = named(new QPushButton(QStringLiteral("Поиск"), cxGroupBox3), "cxButton1");
-    cxButton1->setMinimumSize(75, 25);
-    searchLayout->addWidget(cxDateEdit1, 1);
-    searchLayout->addWidget(cxButton1);
-
-    cxGroupBox4 = named(new QGroupBox(QStringLiteral("Экспресс расчет"), Panel2), "cxGroupBox4");
-    auto *calcLayout = new QVBoxLayout(cxGroupBox4);
-    cxCurrencyEdit1 = currencyEdit(cxGroupBox4, "cxCurrencyEdit1");
-    cxCurrencyEdit2 = currencyEdit(cxGroupBox4, "cxCurrencyEdit2");
-    cxCurrencyEdit2->setReadOnly(true);
-    calcLayout->addWidget(cxCurrencyEdit1);
-    calcLayout->addWidget(cxCurrencyEdit2);
-    calcLayout->addStretch(1);
-
-    panel2Layout->addWidget(cxGroupBox2);
-    panel2Layout->addWidget(cxGroupBox3);
-    panel2Layout->addWidget(cxGroupBox4, 1);
+    m_panel = new RecordPanel(cxTabSheet1);
 
     panelsLayout->addWidget(Panel3, 1);
-    panelsLayout->addWidget(Panel2);
+    panelsLayout->addWidget(m_panel);
     sheetLayout->addLayout(panelsLayout, 1);
     sheetLayout->addWidget(Panel4);
 }

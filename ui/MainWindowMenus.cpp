@@ -1,5 +1,6 @@
-// The menu bar, its commands and the per-kind context menus. A command is one QAction
+// The menu bar, its commands and the per-kind context menus (from the kind table). A command is one QAction
 // shared by the menu bar and its kind's context menu, so both run the same handler.
+#include "KindTable.h"
 #include "MainWindow.h"
 
 #include <QAction>
@@ -70,50 +71,23 @@ void TMainFrm::createMenus()
     bar->addMenu(dxBarSubItem11);
 
     dxBarSubItem4 = submenu(this, "dxBarSubItem4", QStringLiteral("Редактировать"));
-    // Each kind's submenu holds its add, edit and delete commands.
-    struct Family
-    {
-        QMenu *TMainFrm::*menu;
-        const char *name;
-        const char *caption;
-        QAction *TMainFrm::*add;
-        const char *addName;
-        const char *addCaption;
-        QAction *TMainFrm::*edit;
-        const char *editName;
-        const char *editCaption;
-        QAction *TMainFrm::*remove;
-        const char *removeName;
-        const char *removeCaption;
-    };
-    const Family families[] = {
-        {&TMainFrm::dxBarSubItem5, "dxBarSubItem5", "Валюта", &TMainFrm::dxBarButton6, "dxBarButton6",
-         "Добавить курс валюты", &TMainFrm::dxBarButton7, "dxBarButton7", "Редактировать курс валюты",
-         &TMainFrm::dxBarButton8, "dxBarButton8", "Удалить курс валюты"},
-        {&TMainFrm::dxBarSubItem6, "dxBarSubItem6", "МРОТ", &TMainFrm::dxBarButton9, "dxBarButton9", "Добавить МРОТ",
-         &TMainFrm::dxBarButton10, "dxBarButton10", "Редактировать МРОТ", &TMainFrm::dxBarButton11, "dxBarButton11",
-         "Удалить МРОТ"},
-        {&TMainFrm::dxBarSubItem7, "dxBarSubItem7", "Ставка рефенансирования", &TMainFrm::dxBarButton12,
-         "dxBarButton12", "Добавить ставка", &TMainFrm::dxBarButton13, "dxBarButton13", "Редактировать ставку",
-         &TMainFrm::dxBarButton14, "dxBarButton14", "Удалить ставку"},
-        {&TMainFrm::dxBarSubItem9, "dxBarSubItem9", "Индекс инфляций", &TMainFrm::dxBarButton22, "dxBarButton22",
-         "Добавить индекс", &TMainFrm::dxBarButton23, "dxBarButton23", "Редактировать индекс",
-         &TMainFrm::dxBarButton24, "dxBarButton24", "Удалить индекс"},
-        {&TMainFrm::dxBarSubItem10, "dxBarSubItem10", "Ставка НДС", &TMainFrm::dxBarButton25, "dxBarButton25",
-         "Добавить НДС", &TMainFrm::dxBarButton26, "dxBarButton26", "Редактировать НДС", &TMainFrm::dxBarButton27,
-         "dxBarButton27", "Удалить НДС"},
-        {&TMainFrm::dxBarSubItem8, "dxBarSubItem8", "Страны/валюта", &TMainFrm::dxBarButton16, "dxBarButton16",
-         "Добавить страну/валюту", &TMainFrm::dxBarButton17, "dxBarButton17", "Редактировать страну/валюту",
-         &TMainFrm::dxBarButton18, "dxBarButton18", "Удалить страну/валюту"},
-    };
-    for (const Family &f : families) {
-        QMenu *menu = submenu(this, f.name, QString::fromUtf8(f.caption));
-        this->*f.add = command(this, f.addName, QString::fromUtf8(f.addCaption));
-        this->*f.edit = command(this, f.editName, QString::fromUtf8(f.editCaption));
-        this->*f.remove = command(this, f.removeName, QString::fromUtf8(f.removeCaption));
-        menu->addActions({this->*f.add, this->*f.edit, this->*f.remove});
+    // Each kind's submenu holds its add, edit and delete commands; its context menu
+    // shares them.
+    for (const KindDescriptor &kind : KindDescriptor::all()) {
+        QMenu *menu = submenu(this, kind.menu, QString::fromUtf8(kind.menuCaption));
+        QList<QAction *> commands;
+        for (const KindDescriptor::Command &each : kind.commands)
+            commands << command(this, each.name, QString::fromUtf8(each.caption));
+        menu->addActions(commands);
         dxBarSubItem4->addMenu(menu);
-        this->*f.menu = menu;
+        auto *context = new QMenu(this);
+        context->setObjectName(QLatin1String(kind.contextMenu));
+        context->addActions(commands);
+        const Kind code = kind.kind;
+        const auto edit = kind.edit;
+        connect(commands[0], &QAction::triggered, this, [this, code, edit] { guarded([=] { (this->*edit)(code, false); }); });
+        connect(commands[1], &QAction::triggered, this, [this, code, edit] { guarded([=] { (this->*edit)(code, true); }); });
+        connect(commands[2], &QAction::triggered, this, [this, code] { guarded([=] { deleteRecord(code); }); });
     }
     bar->addMenu(dxBarSubItem4);
 
@@ -168,33 +142,11 @@ void TMainFrm::createMenus()
     // Shortcuts work while the window has the focus, menus open or not.
     addActions({dxBarButton28, dxBarButton5});
 
-    const auto contextMenu = [this](const char *name, QList<QAction *> actions) {
-        auto *menu = new QMenu(this);
-        menu->setObjectName(QLatin1String(name));
-        menu->addActions(actions);
-        return menu;
-    };
-    pmCountry = contextMenu("pmCountry", {dxBarButton16, dxBarButton17, dxBarButton18});
-    pmExchangeRate = contextMenu("pmExchangeRate", {dxBarButton6, dxBarButton7, dxBarButton8});
-    pmMinimumWage = contextMenu("pmMinimumWage", {dxBarButton9, dxBarButton10, dxBarButton11});
-    pmFFR = contextMenu("pmFFR", {dxBarButton12, dxBarButton13, dxBarButton14});
-    pmInflationIndex = contextMenu("pmInflationIndex", {dxBarButton22, dxBarButton23, dxBarButton24});
-    pmVAT = contextMenu("pmVAT", {dxBarButton25, dxBarButton26, dxBarButton27});
-
     const QList<std::pair<QAction *, void (TMainFrm::*)()>> handlers = {
         {dxBarButton1, &TMainFrm::dxBarButton1Click},   {dxBarButton2, &TMainFrm::dxBarButton2Click},
         {dxBarButton3, &TMainFrm::dxBarButton3Click},   {dxBarButton4, &TMainFrm::dxBarButton4Click},
-        {dxBarButton5, &TMainFrm::dxBarButton5Click},   {dxBarButton6, &TMainFrm::dxBarButton6Click},
-        {dxBarButton7, &TMainFrm::dxBarButton7Click},   {dxBarButton8, &TMainFrm::dxBarButton8Click},
-        {dxBarButton9, &TMainFrm::dxBarButton9Click},   {dxBarButton10, &TMainFrm::dxBarButton10Click},
-        {dxBarButton11, &TMainFrm::dxBarButton11Click}, {dxBarButton12, &TMainFrm::dxBarButton12Click},
-        {dxBarButton13, &TMainFrm::dxBarButton13Click}, {dxBarButton14, &TMainFrm::dxBarButton14Click},
-        {dxBarButton15, &TMainFrm::dxBarButton15Click}, {dxBarButton16, &TMainFrm::dxBarButton16Click},
-        {dxBarButton17, &TMainFrm::dxBarButton17Click}, {dxBarButton18, &TMainFrm::dxBarButton18Click},
+        {dxBarButton5, &TMainFrm::dxBarButton5Click},   {dxBarButton15, &TMainFrm::dxBarButton15Click},
         {dxBarButton19, &TMainFrm::dxBarButton19Click}, {dxBarButton21, &TMainFrm::dxBarButton21Click},
-        {dxBarButton22, &TMainFrm::dxBarButton22Click}, {dxBarButton23, &TMainFrm::dxBarButton23Click},
-        {dxBarButton24, &TMainFrm::dxBarButton24Click}, {dxBarButton25, &TMainFrm::dxBarButton25Click},
-        {dxBarButton26, &TMainFrm::dxBarButton26Click}, {dxBarButton27, &TMainFrm::dxBarButton27Click},
         {dxBarButton28, &TMainFrm::dxBarButton28Click}, {dxBarButton29, &TMainFrm::dxBarButton29Click},
         {dxBarButton30, &TMainFrm::dxBarButton30Click}, {dxBarButton31, &TMainFrm::dxBarButton31Click},
         {dxBarButton32, &TMainFrm::dxBarButton32Click}, {dxBarButton33, &TMainFrm::dxBarButton33Click},

@@ -1,21 +1,22 @@
-// The country selector, the currency selector and the data kinds, and keeping the
-// store's shared lists in step with them.
+// The country selector, the currency selector and the data kinds: each hands its
+// choice to the store's selection, which reopens the lists; the window follows the
+// selection's signals.
 #include "LookupComboBox.h"
 #include "MainWindow.h"
+
+#include "KindGrids.h"
+#include "KindTable.h"
+#include "RecordPanel.h"
 
 #include "IconFile.h"
 #include "ImageList.h"
 #include "Localizer.h"
 #include "Query.h"
+#include "Selection.h"
 #include "Tdm.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
-#include <QScopeGuard>
-#include <QTimer>
 
 namespace {
 
@@ -29,16 +30,10 @@ void TMainFrm::bindSelectors()
             [this] { guarded([this] { cxImageComboBox1PropertiesChange(); }); });
     connect(cxLookupComboBox1, &LookupComboBox::editValueChanged, this,
             [this] { guarded([this] { cxLookupComboBox1PropertiesChange(); }); });
-    for (QRadioButton *radio : {cxRadioButton1, cxRadioButton2, cxRadioButton3, cxRadioButton4, cxRadioButton5,
-                                cxRadioButton6}) {
-        connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                guarded([this] { cxRadioButton1Click(); });
-        });
-    }
+    connect(m_grids, &KindGrids::kindChosen, this, [this] { guarded([this] { cxRadioButton1Click(); }); });
     connect(cxBarEditItem1, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this] { guarded([this] { cxBarEditItem1Change(); }); });
-    connect(cxButton1, &QPushButton::clicked, this, [this] { guarded([this] { cxButton1Click(); }); });
+    connect(m_panel, &RecordPanel::searchRequested, this, [this] { guarded([this] { cxButton1Click(); }); });
 }
 
 void TMainFrm::ReloadCountryImageCombo()
@@ -85,12 +80,8 @@ QString TMainFrm::selectedCountryId() const
 
 void TMainFrm::alignStoreCountry()
 {
-    const QString id = selectedCountryId();
-    if (!m_dm || id.isEmpty())
-        return;
-    Query *countries = m_dm->myqryCountry;
-    if (countries->RecNo() < 0 || countries->FieldByName(QStringLiteral("ID")).AsString() != id)
-        countries->Locate(QStringLiteral("ID"), id);
+    if (m_dm)
+        m_dm->selection()->alignCountryRow();
 }
 
 int TMainFrm::selectedCurrency() const
@@ -103,106 +94,57 @@ void TMainFrm::setSelectedCurrency(int numericCode)
     cxLookupComboBox1->setEditValue(numericCode);
 }
 
-void TMainFrm::setParamAndReopen(Query *query, const QString &name, const QVariant &value)
+void TMainFrm::followSelection()
 {
-    ++m_ownReopens;
-    const auto done = qScopeGuard([this] { --m_ownReopens; });
-    query->Close();
-    query->setParam(name, value);
-    query->Open();
+    Selection *selection = m_dm->selection();
+    // Somebody else's choice shows in the selectors; the window's own is already there.
+    connect(selection, &Selection::countryChanged, this, [this](const QString &countryId) {
+        if (countryId != selectedCountryId()) {
+            const QSignalBlocker quiet(cxImageComboBox1);
+            cxImageComboBox1->setCurrentIndex(cxImageComboBox1->findData(countryId));
+        }
+    });
+    connect(selection, &Selection::currencyChanged, this, [this](int numericCode) {
+        if (numericCode != selectedCurrency()) {
+            const QSignalBlocker quiet(cxLookupComboBox1);
+            setSelectedCurrency(numericCode);
+        }
+    });
+    connect(selection, &Selection::listReopened, this, [this](StoreChange::Table table) {
+        if (table == m_grids->entry(m_activeKind).table)
+            guarded([this] { refreshPanel(); });
+    });
 }
 
 void TMainFrm::cxImageComboBox1PropertiesChange()
 {
-    Query *countries = m_dm->myqryCountry;
-    countries->Locate(QStringLiteral("id"), selectedCountryId());
-    const bool any = countries->RecNo() >= 0;
-    const qint64 numericCode = any ? countries->FieldByName(QStringLiteral("NumericCode")).AsInteger() : 0;
-    const QString id = any ? countries->FieldByName(QStringLiteral("ID")).AsString() : QString();
-    setParamAndReopen(m_dm->mqryExchangeRate, QStringLiteral("par2"), numericCode);
-    setParamAndReopen(m_dm->mqryCountryEx, QStringLiteral("par1"), numericCode);
-    for (Query *dated : {m_dm->mqryFederalFundsRate, m_dm->mqryMinimumWage, m_dm->mqryInflationIndex, m_dm->mqryVAT})
-        setParamAndReopen(dated, QStringLiteral("par1"), id);
+    m_dm->selection()->selectCountry(selectedCountryId());
 }
 
 void TMainFrm::cxLookupComboBox1PropertiesChange()
 {
-    setParamAndReopen(m_dm->mqryExchangeRate, QStringLiteral("par1"), selectedCurrency());
+    m_dm->selection()->selectCurrency(selectedCurrency());
 }
 
 void TMainFrm::cxRadioButton1Click()
 {
-    for (const KindInfo &info : kinds())
-        if (info.radio->isChecked())
-            m_activeKind = info.kind;
+    m_activeKind = m_grids->checkedKind();
     cxLookupComboBox1->setEnabled(m_activeKind == ExchangeRates);
-    const bool search = m_activeKind != VAT && m_activeKind != Countries;
-    cxDateEdit1->setEnabled(search);
-    cxButton1->setEnabled(search);
-    const KindInfo &info = kindInfo(m_activeKind);
-    cxGrid1->setCurrentWidget(info.level);
-    if (info.refresh && m_dm)
-        (this->*info.refresh)();
+    const bool search = m_grids->entry(m_activeKind).descriptor->quickSearch;
+    m_panel->setSearchEnabled(search);
+    m_grids->showKind(m_activeKind);
+    if (m_dm)
+        m_dm->selection()->selectKind(m_grids->entry(m_activeKind).table);
+    refreshPanel();
     m_settings.ActData = m_activeKind;
 }
 
 void TMainFrm::refreshPanel()
 {
-    cxRadioButton1Click();
+    refreshPanelOf(m_activeKind);
 }
 
 void TMainFrm::reopenKind(Kind kind, const QString &focusId)
 {
-    alignStoreCountry();
-    Query *countries = m_dm->myqryCountry;
-    const bool any = countries->RecNo() >= 0;
-    Query *query = kindQuery(kind);
-    switch (kind) {
-    case ExchangeRates:
-        ++m_ownReopens;
-        {
-            const auto done = qScopeGuard([this] { --m_ownReopens; });
-            query->Close();
-            query->setParam(QStringLiteral("par2"), any ? countries->FieldByName(QStringLiteral("NumericCode")).AsInteger() : 0);
-            query->setParam(QStringLiteral("par1"), selectedCurrency());
-            query->Open();
-        }
-        break;
-    case Countries:
-        ++m_ownReopens;
-        {
-            const auto done = qScopeGuard([this] { --m_ownReopens; });
-            query->Reopen();
-        }
-        alignStoreCountry();
-        break;
-    default:
-        setParamAndReopen(query, QStringLiteral("par1"), any ? countries->FieldByName(QStringLiteral("ID")).AsString() : QString());
-        break;
-    }
-    if (!focusId.isEmpty())
-        query->Locate(query->fieldIndex(QStringLiteral("id")) >= 0 ? QStringLiteral("id") : QStringLiteral("ID"), focusId);
-    refreshPanel();
-}
-
-void TMainFrm::watchForeignReopen(Query *query)
-{
-    connect(query, &Query::reset, this, [this] {
-        if (m_ownReopens > 0 || m_realignPending)
-            return;
-        m_realignPending = true;
-        QTimer::singleShot(0, this, [this] { guarded([this] { realignLists(); }); });
-    });
-}
-
-void TMainFrm::realignLists()
-{
-    m_realignPending = false;
-    // A hidden window realigns when it is shown again.
-    if (m_firstShow || !isVisible()) {
-        m_listsStale = true;
-        return;
-    }
-    m_listsStale = false;
-    cxImageComboBox1PropertiesChange();
+    m_dm->selection()->reopen(m_grids->entry(kind).table, focusId);
 }

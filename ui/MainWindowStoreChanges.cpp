@@ -2,7 +2,10 @@
 // automation client, an update from the bank, free SQL), the lists on screen show it.
 #include "MainWindow.h"
 
+#include "KindGrids.h"
+
 #include "Query.h"
+#include "Selection.h"
 #include "Tdm.h"
 
 void TMainFrm::followStoreChange(const StoreChange &change)
@@ -13,23 +16,17 @@ void TMainFrm::followStoreChange(const StoreChange &change)
         // The country list holds what was written through it, and the store rereads it
         // after free SQL; the selectors are rebuilt from it. Its current row stays where
         // the writer left it (a country just added is the current one).
-        Query *countries = m_dm->myqryCountry;
-        const QString current = countries->RecNo() < 0 ? QString() : countries->FieldByName(QStringLiteral("ID")).AsString();
-        ReloadCountryImageCombo();
-        m_dm->mqryCountryEx->Reopen();
-        if (!current.isEmpty())
-            countries->Locate(QStringLiteral("ID"), current);
+        m_dm->selection()->keepingRow([this] {
+            ReloadCountryImageCombo();
+            m_dm->mqryCountryEx->Reopen();
+        });
     }
-    for (const KindInfo &info : kinds()) {
+    for (const KindGrids::Entry &info : m_grids->entries()) {
         Query *query = kindQuery(info.kind);
         // A row being edited in place is the user's: it is not thrown away.
         if (info.kind == Countries || !query->Active() || query->state() != Query::State::Browse)
             continue;
-        const bool touched = info.table == StoreChange::Table::ExchangeRates
-            ? change.touches(info.table, QString(), query->param(QStringLiteral("par2")).toInt(),
-                             query->param(QStringLiteral("par1")).toInt())
-            : change.touches(info.table, query->param(QStringLiteral("par1")).toString());
-        if (touched)
+        if (m_dm->selection()->touches(info.table, change))
             reopenKind(info.kind, query->RecNo() < 0 ? QString() : query->FieldByName(QStringLiteral("id")).AsString());
     }
 }

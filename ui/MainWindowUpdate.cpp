@@ -9,7 +9,7 @@
 #include "Localizer.h"
 #include "LocalizerTexts.h"
 #include "MessageBox.h"
-#include "Query.h"
+#include "Selection.h"
 #include "TCBRUpdatePlug.h"
 #include "TDefaultOutIntf.h"
 #include "TECBUpdatePlug.h"
@@ -81,14 +81,14 @@ void TMainFrm::dxBarButton33Click()
 
 void TMainFrm::runUpdate(iUpdatePlug &plug)
 {
-    alignStoreCountry();
-    Query *countries = m_dm->myqryCountry;
-    if (countries->RecNo() < 0)
+    Selection *selection = m_dm->selection();
+    selection->alignCountryRow();
+    if (selection->rowCountryId().isEmpty())
         throw TessaranError(QStringLiteral("No country is selected: choose Russia or a country of the euro area in the "
                                            "country list"));
     CostomOptinsAndParam options;
-    options.Country = countries->FieldByName(QStringLiteral("CountryName_International")).AsString();
-    options.CurrencyDeciminal = int(countries->FieldByName(QStringLiteral("NumericCode")).AsInteger());
+    options.Country = selection->rowCountryName();
+    options.CurrencyDeciminal = selection->rowCountryCurrency();
     options.ToCurrencyDeciminal = selectedCurrency();
     if (options.ToCurrencyDeciminal <= 0)
         throw TessaranError(QStringLiteral("No currency is chosen: choose the currency of the rates in the currency "

@@ -67,6 +67,7 @@ private slots:
     void developerKey();
     void developerModeOffAsksNothing();
     void foreignReopenIsRealigned();
+    void anIndicatorListReopensNoShownList();
     void writesFromAnywhereShowAtOnce_data();
     void writesFromAnywhereShowAtOnce();
     void aCountryAddedByFreeSqlIsListed();
@@ -603,6 +604,24 @@ void MainWindowTest::foreignReopenIsRealigned()
     QCOMPARE(dm.GetNDSListByCountry("Germany"), QStringLiteral("7:19"));
     QTRY_COMPARE(dm.mqryVAT->FieldByName("RefCountry").AsString(), m_ids["Russia"]);
     QCOMPARE(dm.myqryCountry->FieldByName("ID").AsString(), m_ids["Russia"]);
+    QCOMPARE(child<QLabel>("cxLabel6")->text(), text("String.Last_record") + " 18");
+}
+
+void MainWindowTest::anIndicatorListReopensNoShownList()
+{
+    child<QRadioButton>("cxRadioButton5")->click();
+    Tdm &dm = m_store->dm();
+    QList<std::shared_ptr<QSignalSpy>> resets;
+    for (Query *list : {dm.myqryCountry, dm.mqryCountryEx, dm.mqryExchangeRate, dm.mqryFederalFundsRate,
+                        dm.mqryMinimumWage, dm.mqryInflationIndex, dm.mqryVAT})
+        resets << std::make_shared<QSignalSpy>(list, &Query::reset);
+    QCOMPARE(dm.GetNDSListByCountry("Germany"), QStringLiteral("7:19"));
+    // Whatever the window would do in answer has run.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    for (const auto &reset : resets)
+        QCOMPARE(reset->count(), 0);
+    QCOMPARE(dm.mqryVAT->FieldByName("RefCountry").AsString(), m_ids["Russia"]);
     QCOMPARE(child<QLabel>("cxLabel6")->text(), text("String.Last_record") + " 18");
 }
 

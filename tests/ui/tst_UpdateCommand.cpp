@@ -152,7 +152,8 @@ private slots:
         QCOMPARE(window().size(), before);
         // Bar and Cancel reach from the selectors' edge to the record panel's.
         QVERIFY2(barLeft <= window().Panel1->mapTo(&window(), QPoint(0, 0)).x() + 20, qPrintable(QString::number(barLeft)));
-        const int panel2Right = window().Panel2->mapTo(&window(), QPoint(window().Panel2->width(), 0)).x();
+        const QWidget *panel2 = window().findChild<QWidget *>(QStringLiteral("Panel2"));
+        const int panel2Right = panel2->mapTo(&window(), QPoint(panel2->width(), 0)).x();
         QVERIFY2(barRight >= panel2Right - 20, qPrintable(QStringLiteral("%1 < %2").arg(barRight).arg(panel2Right)));
     }
 

@@ -27,7 +27,7 @@ TAddFFRfrm::TAddFFRfrm(Tdm &store, QWidget *parent)
     rows()->addWidget(cxCurrencyEdit1, 0, 3);
     rows()->addWidget(cxLabel3, 1, 0, 1, 4);
     watchDay(cxDateEdit1, cxLabel3, [this](const QDate &day) {
-        const QString country = currentCountry(QStringLiteral("ID")).toString();
+        const QString country = this->store().selection()->rowCountryId();
         return IsRefinancingRate ? this->store().FederalFundsAvailable(day, country)
                                  : this->store().InflationIndexAvailable(day, country);
     });

@@ -45,7 +45,7 @@ TExchangeRateEdtFrm::TExchangeRateEdtFrm(Tdm &store, QWidget *parent)
     // Only a change of the day re-checks the warning, not a change of the currency.
     watchDay(cxDateEdit1, cxLabel2, [this](const QDate &day) {
         return this->store().ExchangeRateAvailable(chosenCurrency(),
-                                                   currentCountry(QStringLiteral("NumericCode")).toInt(), day);
+                                                   this->store().selection()->rowCountryCurrency(), day);
     });
     Query *countries = store.myqryCountry;
     connect(countries, &Query::reset, this, &TExchangeRateEdtFrm::showCountryLetterCode);

@@ -33,7 +33,7 @@ TMinimumWageFrm::TMinimumWageFrm(Tdm &store, QWidget *parent)
     rows()->addWidget(cxCurrencyEdit2, 2, 1);
     rows()->addWidget(cxLabel4, 3, 0, 1, 2);
     watchDay(cxDateEdit1, cxLabel4, [this](const QDate &day) {
-        return this->store().MinimumWageAvailable(day, currentCountry(QStringLiteral("ID")).toString());
+        return this->store().MinimumWageAvailable(day, this->store().selection()->rowCountryId());
     });
 }
 

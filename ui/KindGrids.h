@@ -1,0 +1,60 @@
+#pragma once
+
+#include "KindTable.h"
+
+#include <QList>
+#include <QStackedWidget>
+
+class QRadioButton;
+class QTableView;
+class Selection;
+
+// The kind switcher and its grids (cxGrid1): one level with one table view per data
+// kind, made from the kind table, each over the kind's shared query; only the active
+// kind's level shows. The radio buttons that switch kinds are the layout's; their
+// context menus and commands are the window's, found by the names the table gives.
+class KindGrids : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    struct Entry
+    {
+        const KindDescriptor *descriptor;
+        TMainFrm::Kind kind;
+        StoreChange::Table table;   // what the store calls the kind's records
+        QRadioButton *radio;
+        QWidget *level;
+        QTableView *view;
+    };
+
+    // radios: the widget holding the kinds' radio buttons; commands: the object
+    // holding their context menus and commands.
+    KindGrids(QWidget *radios, QObject *commands, QWidget *parent);
+
+    const QList<Entry> &entries() const { return m_entries; }
+    const Entry &entry(TMainFrm::Kind kind) const;
+    // The kind whose radio button is on.
+    TMainFrm::Kind checkedKind() const;
+    void showKind(TMainFrm::Kind kind);
+    // Puts every view over its kind's shared query.
+    void bind(Selection &selection);
+    // Developer mode: the list edited in place takes edits and shows its identifier column.
+    void setDevMode(bool on);
+
+signals:
+    // A kind's radio button was switched on.
+    void kindChosen();
+    // The focused record of a kind's list moved.
+    void focusMoved(TMainFrm::Kind kind);
+    // A view's model refused a change; the message says why.
+    void failed(const QString &message);
+
+private:
+    // Hidden columns of a kind's view (again after each reopen).
+    void applyColumns(const Entry &entry);
+
+    QList<Entry> m_entries;
+    Selection *m_selection = nullptr;
+    bool m_devMode = false;
+};
