@@ -1,4 +1,4 @@
-#include "Display.h"
+#include "app/Display.h"
 
 #include <QByteArray>
 #include <QList>

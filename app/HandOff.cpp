@@ -1,8 +1,8 @@
-#include "HandOff.h"
+#include "app/HandOff.h"
 
-#include "ConsoleReport.h"
-#include "InterfaceTable.h"
-#include "MessageBox.h"
+#include "platform/ConsoleReport.h"
+#include "automation/InterfaceTable.h"
+#include "ui/MessageBox.h"
 
 #include <QDBusConnection>
 #include <QDBusError>

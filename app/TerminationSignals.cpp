@@ -1,6 +1,6 @@
-#include "TerminationSignals.h"
+#include "app/TerminationSignals.h"
 
-#include "TerminationRequest.h"
+#include "platform/TerminationRequest.h"
 
 #include <QApplication>
 #include <QDialog>

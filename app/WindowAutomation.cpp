@@ -1,6 +1,6 @@
-#include "WindowAutomation.h"
+#include "app/WindowAutomation.h"
 
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
 bool WindowAutomation::isShown() const
 {

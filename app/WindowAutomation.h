@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutomationWindow.h"
+#include "automation/AutomationWindow.h"
 
 class TMainFrm;
 

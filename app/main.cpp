@@ -1,5 +1,5 @@
-#include "Display.h"
-#include "Startup.h"
+#include "app/Display.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>

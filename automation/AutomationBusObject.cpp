@@ -1,8 +1,8 @@
-#include "AutomationBusObject.h"
+#include "automation/AutomationBusObject.h"
 
-#include "TTessaranAutomation.h"
-#include "InterfaceTable.h"
-#include "TessaranError.h"
+#include "automation/TTessaranAutomation.h"
+#include "automation/InterfaceTable.h"
+#include "platform/TessaranError.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

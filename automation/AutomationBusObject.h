@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InterfaceTable.h"
+#include "automation/InterfaceTable.h"
 
 #include <QDBusVirtualObject>
 #include <QMutex>

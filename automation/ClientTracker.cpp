@@ -1,4 +1,4 @@
-#include "ClientTracker.h"
+#include "automation/ClientTracker.h"
 
 #include <QDBusConnectionInterface>
 

@@ -1,6 +1,6 @@
-#include "InterfaceTable.h"
+#include "automation/InterfaceTable.h"
 
-#include "TTessaranAutomation.h"
+#include "automation/TTessaranAutomation.h"
 
 #include <QDBusArgument>
 #include <QDBusMetaType>

@@ -1,7 +1,7 @@
-#include "ServerRegistration.h"
+#include "automation/ServerRegistration.h"
 
-#include "InterfaceTable.h"
-#include "TessaranError.h"
+#include "automation/InterfaceTable.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFile>

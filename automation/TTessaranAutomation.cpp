@@ -1,12 +1,12 @@
-#include "TTessaranAutomation.h"
+#include "automation/TTessaranAutomation.h"
 
-#include "AutomationWindow.h"
-#include "OleDate.h"
-#include "Tdm.h"
-#include "InterfaceTable.h"
-#include "TessaranError.h"
-#include "TextExcerpt.h"
-#include "UnattendedUpdate.h"
+#include "automation/AutomationWindow.h"
+#include "platform/OleDate.h"
+#include "store/Tdm.h"
+#include "automation/InterfaceTable.h"
+#include "platform/TessaranError.h"
+#include "platform/TextExcerpt.h"
+#include "plugins/UnattendedUpdate.h"
 
 namespace {
 

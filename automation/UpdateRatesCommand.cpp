@@ -1,7 +1,7 @@
-#include "UpdateRatesCommand.h"
+#include "automation/UpdateRatesCommand.h"
 
-#include "ConsoleReport.h"
-#include "InterfaceTable.h"
+#include "platform/ConsoleReport.h"
+#include "automation/InterfaceTable.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "ImageList.h"
+#include "localization/ImageList.h"
 
 #include <QImage>
 #include <QPixmap>

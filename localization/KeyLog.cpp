@@ -1,6 +1,6 @@
-#include "KeyLog.h"
+#include "localization/KeyLog.h"
 
-#include <ProgramFolder.h>
+#include "platform/ProgramFolder.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "LocalizationKeys.h"
+#include "localization/LocalizationKeys.h"
 
 namespace LocalizationKeys {
 

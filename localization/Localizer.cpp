@@ -1,13 +1,13 @@
-#include "Localizer.h"
+#include "localization/Localizer.h"
 
-#include "KeyLog.h"
-#include "LocalizerRegistry.h"
+#include "localization/KeyLog.h"
+#include "localization/LocalizerRegistry.h"
 
-#include <ConsoleReport.h>
-#include <HexStream.h>
-#include <IconFile.h>
-#include <ProgramFolder.h>
-#include <TessaranError.h>
+#include "platform/ConsoleReport.h"
+#include "platform/HexStream.h"
+#include "platform/IconFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ImageList.h"
+#include "localization/ImageList.h"
 
-#include <IniDocument.h>
+#include "platform/IniDocument.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "LocalizerRegistry.h"
+#include "localization/LocalizerRegistry.h"
 
-#include <Registry.h>
+#include "platform/Registry.h"
 
 QString ReadLocalizerSetting(const QString &valueName)
 {

@@ -1,4 +1,4 @@
-#include "ConsoleReport.h"
+#include "platform/ConsoleReport.h"
 
 #include <cstdio>
 

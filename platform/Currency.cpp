@@ -1,6 +1,6 @@
-#include "Currency.h"
+#include "platform/Currency.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "HexStream.h"
+#include "platform/HexStream.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
-#include "IniDocument.h"
+#include "platform/IniDocument.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "OleDate.h"
+#include "platform/OleDate.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <cmath>
 

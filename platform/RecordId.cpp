@@ -1,4 +1,4 @@
-#include "RecordId.h"
+#include "platform/RecordId.h"
 
 #include <QUuid>
 

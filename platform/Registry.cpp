@@ -1,8 +1,8 @@
-#include "Registry.h"
+#include "platform/Registry.h"
 
-#include "RegistryData.h"
-#include "RegistryFile.h"
-#include "TessaranError.h"
+#include "platform/RegistryData.h"
+#include "platform/RegistryFile.h"
+#include "platform/TessaranError.h"
 
 #include <QStandardPaths>
 

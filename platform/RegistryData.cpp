@@ -1,6 +1,6 @@
-#include "RegistryData.h"
+#include "platform/RegistryData.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "RegistryFile.h"
+#include "platform/RegistryFile.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegistryData.h"
+#include "platform/RegistryData.h"
 
 #include <QString>
 

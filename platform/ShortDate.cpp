@@ -1,4 +1,4 @@
-#include "ShortDate.h"
+#include "platform/ShortDate.h"
 
 #include <QRegularExpression>
 

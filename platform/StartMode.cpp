@@ -1,4 +1,4 @@
-#include "StartMode.h"
+#include "platform/StartMode.h"
 
 #include <algorithm>
 

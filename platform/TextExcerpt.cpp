@@ -1,4 +1,4 @@
-#include "TextExcerpt.h"
+#include "platform/TextExcerpt.h"
 
 QString TextExcerpt(const QString &text, int length)
 {

@@ -1,6 +1,6 @@
-#include "AnswerExcerpt.h"
+#include "plugins/AnswerExcerpt.h"
 
-#include "TextExcerpt.h"
+#include "platform/TextExcerpt.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

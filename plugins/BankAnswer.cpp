@@ -1,10 +1,10 @@
-#include "BankAnswer.h"
+#include "plugins/BankAnswer.h"
 
-#include "AnswerExcerpt.h"
-#include "BankFormat.h"
-#include "TessaranError.h"
-#include "TextExcerpt.h"
-#include "XmlBytes.h"
+#include "plugins/AnswerExcerpt.h"
+#include "plugins/BankFormat.h"
+#include "platform/TessaranError.h"
+#include "platform/TextExcerpt.h"
+#include "plugins/XmlBytes.h"
 
 #include <QXmlStreamReader>
 

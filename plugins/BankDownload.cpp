@@ -1,9 +1,9 @@
-#include "BankDownload.h"
+#include "plugins/BankDownload.h"
 
-#include "AnswerExcerpt.h"
-#include "ContentDecoder.h"
-#include "TessaranError.h"
-#include "TextExcerpt.h"
+#include "plugins/AnswerExcerpt.h"
+#include "plugins/ContentDecoder.h"
+#include "platform/TessaranError.h"
+#include "platform/TextExcerpt.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BankSettings.h"
-#include "TessaranError.h"
-#include "TessaranSDK.h"
+#include "plugins/BankSettings.h"
+#include "platform/TessaranError.h"
+#include "plugins/TessaranSDK.h"
 
 #include <QByteArray>
 #include <QString>

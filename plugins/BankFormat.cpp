@@ -1,4 +1,4 @@
-#include "BankFormat.h"
+#include "plugins/BankFormat.h"
 
 namespace BankFormat {
 

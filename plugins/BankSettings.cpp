@@ -1,9 +1,9 @@
-#include "BankSettings.h"
+#include "plugins/BankSettings.h"
 
-#include "Registry.h"
-#include "TessaranError.h"
-#include "TessaranSettings.h"
-#include "TextExcerpt.h"
+#include "platform/Registry.h"
+#include "platform/TessaranError.h"
+#include "settings/TessaranSettings.h"
+#include "platform/TextExcerpt.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TessaranSDK.h"
+#include "plugins/TessaranSDK.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "CBRCodeMap.h"
+#include "plugins/CBRCodeMap.h"
 
-#include "IniDocument.h"
-#include "ProgramFolder.h"
-#include "TessaranError.h"
+#include "platform/IniDocument.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TessaranError.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "ContentDecoder.h"
+#include "plugins/ContentDecoder.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
-#include "CsvTable.h"
+#include "plugins/CsvTable.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 namespace CsvTable {
 

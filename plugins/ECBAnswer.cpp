@@ -1,9 +1,9 @@
-#include "ECBAnswer.h"
+#include "plugins/ECBAnswer.h"
 
-#include "AnswerExcerpt.h"
-#include "BankFormat.h"
-#include "CsvTable.h"
-#include "TessaranError.h"
+#include "plugins/AnswerExcerpt.h"
+#include "plugins/BankFormat.h"
+#include "plugins/CsvTable.h"
+#include "platform/TessaranError.h"
 
 #include <QStringDecoder>
 

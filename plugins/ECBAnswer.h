@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BankAnswer.h"
+#include "plugins/BankAnswer.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "RatesRun.h"
+#include "plugins/RatesRun.h"
 
-#include "TessaranError.h"
-#include "TextExcerpt.h"
+#include "platform/TessaranError.h"
+#include "platform/TextExcerpt.h"
 
 #include <QSet>
 

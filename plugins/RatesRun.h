@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BankAnswer.h"
-#include "TessaranSDK.h"
-#include "iUpdateFront.h"
+#include "plugins/BankAnswer.h"
+#include "plugins/TessaranSDK.h"
+#include "plugins/iUpdateFront.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "TCBRUpdatePlug.h"
+#include "plugins/TCBRUpdatePlug.h"
 
-#include "BankAnswer.h"
-#include "BankDownload.h"
-#include "BankFormat.h"
-#include "CBRCodeMap.h"
-#include "RatesRun.h"
-#include "TessaranError.h"
+#include "plugins/BankAnswer.h"
+#include "plugins/BankDownload.h"
+#include "plugins/BankFormat.h"
+#include "plugins/CBRCodeMap.h"
+#include "plugins/RatesRun.h"
+#include "platform/TessaranError.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BankSettings.h"
-#include "TessaranSDK.h"
-#include "iUpdateFront.h"
+#include "plugins/BankSettings.h"
+#include "plugins/TessaranSDK.h"
+#include "plugins/iUpdateFront.h"
 
 #include <memory>
 #include <optional>

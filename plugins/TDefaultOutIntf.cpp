@@ -1,6 +1,6 @@
-#include "TDefaultOutIntf.h"
+#include "plugins/TDefaultOutIntf.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TessaranSDK.h"
+#include "plugins/TessaranSDK.h"
 
-#include "Tdm.h"
+#include "store/Tdm.h"
 
 #include <QElapsedTimer>
 #include <QList>

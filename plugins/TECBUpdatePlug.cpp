@@ -1,11 +1,11 @@
-#include "TECBUpdatePlug.h"
+#include "plugins/TECBUpdatePlug.h"
 
-#include "BankDownload.h"
-#include "BankFormat.h"
-#include "ECBAnswer.h"
-#include "RatesRun.h"
-#include "TessaranError.h"
-#include "TextExcerpt.h"
+#include "plugins/BankDownload.h"
+#include "plugins/BankFormat.h"
+#include "plugins/ECBAnswer.h"
+#include "plugins/RatesRun.h"
+#include "platform/TessaranError.h"
+#include "platform/TextExcerpt.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TessaranSDK.h"
-#include "iUpdateFront.h"
+#include "plugins/TessaranSDK.h"
+#include "plugins/iUpdateFront.h"
 
 #include <memory>
 #include <optional>

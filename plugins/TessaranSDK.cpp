@@ -1,4 +1,4 @@
-#include "TessaranSDK.h"
+#include "plugins/TessaranSDK.h"
 
 bool AddValueRec::operator==(const AddValueRec &other) const
 {

@@ -1,13 +1,13 @@
-#include "UnattendedUpdate.h"
+#include "plugins/UnattendedUpdate.h"
 
-#include "BankSettings.h"
-#include "CBRCodeMap.h"
-#include "TCBRUpdatePlug.h"
-#include "TDefaultOutIntf.h"
-#include "TECBUpdatePlug.h"
-#include "Tdm.h"
-#include "TessaranError.h"
-#include "TextExcerpt.h"
+#include "plugins/BankSettings.h"
+#include "plugins/CBRCodeMap.h"
+#include "plugins/TCBRUpdatePlug.h"
+#include "plugins/TDefaultOutIntf.h"
+#include "plugins/TECBUpdatePlug.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
+#include "platform/TextExcerpt.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Windows1251.h"
+#include "plugins/Windows1251.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "XmlBytes.h"
+#include "plugins/XmlBytes.h"
 
-#include "TessaranError.h"
-#include "Windows1251.h"
+#include "platform/TessaranError.h"
+#include "plugins/Windows1251.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "ResourceFileCheck.h"
+#include "settings/ResourceFileCheck.h"
 
 #include <QList>
 #include <QtEndian>

@@ -1,8 +1,8 @@
-#include "SkinData.h"
+#include "settings/SkinData.h"
 
-#include "IniDocument.h"
-#include "StyleSheetCheck.h"
-#include "TessaranError.h"
+#include "platform/IniDocument.h"
+#include "settings/StyleSheetCheck.h"
+#include "platform/TessaranError.h"
 
 #include <QColor>
 #include <QMetaEnum>

@@ -1,6 +1,6 @@
-#include "SkinFolders.h"
+#include "settings/SkinFolders.h"
 
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "SkinLibrary.h"
+#include "settings/SkinLibrary.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QFileInfo>
 #include <QResource>

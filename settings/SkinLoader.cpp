@@ -1,10 +1,10 @@
-#include "SkinLoader.h"
+#include "settings/SkinLoader.h"
 
-#include "ResourceFileCheck.h"
-#include "SkinFolders.h"
-#include "SkinLibrary.h"
-#include "SkinsRegistry.h"
-#include "TessaranError.h"
+#include "settings/ResourceFileCheck.h"
+#include "settings/SkinFolders.h"
+#include "settings/SkinLibrary.h"
+#include "settings/SkinsRegistry.h"
+#include "platform/TessaranError.h"
 
 #include <QFile>
 

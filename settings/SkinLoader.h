@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinData.h"
+#include "settings/SkinData.h"
 
 #include <QString>
 

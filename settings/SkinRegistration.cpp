@@ -1,9 +1,9 @@
-#include "SkinRegistration.h"
+#include "settings/SkinRegistration.h"
 
-#include "SkinFolders.h"
-#include "SkinLoader.h"
-#include "SkinsRegistry.h"
-#include "TessaranError.h"
+#include "settings/SkinFolders.h"
+#include "settings/SkinLoader.h"
+#include "settings/SkinsRegistry.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFileInfo>

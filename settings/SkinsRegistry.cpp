@@ -1,6 +1,6 @@
-#include "SkinsRegistry.h"
+#include "settings/SkinsRegistry.h"
 
-#include "Registry.h"
+#include "platform/Registry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "StyleSheetCheck.h"
+#include "settings/StyleSheetCheck.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "TessaranSettings.h"
+#include "settings/TessaranSettings.h"
 
-#include "Registry.h"
+#include "platform/Registry.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "CountryFile.h"
+#include "store/CountryFile.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "CurrencyCodeCache.h"
+#include "store/CurrencyCodeCache.h"
 
-#include "EmbeddedConnection.h"
+#include "store/EmbeddedConnection.h"
 
 QString CurrencyCodeCache::codeOf(const EmbeddedConnection &connection, const QString &name,
                                   const std::function<QString()> &resolve)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CacheGeneration.h"
+#include "store/CacheGeneration.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,6 +1,6 @@
-#include "CurrentRowLink.h"
+#include "store/CurrentRowLink.h"
 
-#include "QueryTableModel.h"
+#include "store/QueryTableModel.h"
 
 #include <QItemSelectionModel>
 

@@ -1,6 +1,6 @@
-#include "DataKind.h"
+#include "store/DataKind.h"
 
-#include "Tdm.h"
+#include "store/Tdm.h"
 
 const QList<DataKind> &DataKind::all()
 {

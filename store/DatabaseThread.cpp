@@ -1,4 +1,4 @@
-#include "DatabaseThread.h"
+#include "store/DatabaseThread.h"
 
 #include <condition_variable>
 #include <exception>

@@ -1,12 +1,12 @@
-#include "EmbeddedConnection.h"
+#include "store/EmbeddedConnection.h"
 
-#include "Currency.h"
-#include "DatabaseThread.h"
-#include "EmbeddedServer.h"
-#include "ServerValue.h"
-#include "SqlParameters.h"
-#include "StoredNumber.h"
-#include "TessaranError.h"
+#include "platform/Currency.h"
+#include "store/DatabaseThread.h"
+#include "store/EmbeddedServer.h"
+#include "store/ServerValue.h"
+#include "store/SqlParameters.h"
+#include "store/StoredNumber.h"
+#include "platform/TessaranError.h"
 
 #include <QDate>
 #include <QDateTime>

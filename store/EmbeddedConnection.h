@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreparedStatements.h"
+#include "store/PreparedStatements.h"
 
 #include <QObject>
 #include <QString>

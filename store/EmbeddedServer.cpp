@@ -1,8 +1,8 @@
-#include "EmbeddedServer.h"
+#include "store/EmbeddedServer.h"
 
-#include "DatabaseThread.h"
+#include "store/DatabaseThread.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "Field.h"
+#include "store/Field.h"
 
-#include "Query.h"
-#include "ShortDate.h"
-#include "TessaranError.h"
+#include "store/Query.h"
+#include "platform/ShortDate.h"
+#include "platform/TessaranError.h"
 
 #include <QLocale>
 

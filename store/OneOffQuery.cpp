@@ -1,6 +1,6 @@
-#include "OneOffQuery.h"
+#include "store/OneOffQuery.h"
 
-#include "EmbeddedConnection.h"
+#include "store/EmbeddedConnection.h"
 
 namespace OneOffQuery {
 

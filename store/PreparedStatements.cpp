@@ -1,7 +1,7 @@
-#include "PreparedStatements.h"
+#include "store/PreparedStatements.h"
 
-#include "ServerValue.h"
-#include "TessaranError.h"
+#include "store/ServerValue.h"
+#include "platform/TessaranError.h"
 
 
 #include <mysql.h>

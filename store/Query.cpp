@@ -1,11 +1,11 @@
-#include "Query.h"
+#include "store/Query.h"
 
-#include "DatabaseThread.h"
-#include "EmbeddedConnection.h"
-#include "ServerValue.h"
-#include "SqlParameters.h"
-#include "TessaranError.h"
-#include "TextExcerpt.h"
+#include "store/DatabaseThread.h"
+#include "store/EmbeddedConnection.h"
+#include "store/ServerValue.h"
+#include "store/SqlParameters.h"
+#include "platform/TessaranError.h"
+#include "platform/TextExcerpt.h"
 
 #include <mysql.h>
 

@@ -1,9 +1,9 @@
-#include "Query.h"
+#include "store/Query.h"
 
-#include "EmbeddedConnection.h"
-#include "RowWriter.h"
-#include "StoredNumber.h"
-#include "TessaranError.h"
+#include "store/EmbeddedConnection.h"
+#include "store/RowWriter.h"
+#include "store/StoredNumber.h"
+#include "platform/TessaranError.h"
 
 // Row changes of a query, written back to its table by the primary key.
 

@@ -1,7 +1,7 @@
-#include "QueryTableModel.h"
+#include "store/QueryTableModel.h"
 
-#include "IconFile.h"
-#include "TessaranError.h"
+#include "platform/IconFile.h"
+#include "platform/TessaranError.h"
 
 #include <QLocale>
 

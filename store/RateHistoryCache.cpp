@@ -1,6 +1,6 @@
-#include "RateHistoryCache.h"
+#include "store/RateHistoryCache.h"
 
-#include "EmbeddedConnection.h"
+#include "store/EmbeddedConnection.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CacheGeneration.h"
-#include "Currency.h"
+#include "store/CacheGeneration.h"
+#include "platform/Currency.h"
 
 #include <QDate>
 #include <QHash>

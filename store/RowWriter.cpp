@@ -1,7 +1,7 @@
-#include "RowWriter.h"
+#include "store/RowWriter.h"
 
-#include "EmbeddedConnection.h"
-#include "TessaranError.h"
+#include "store/EmbeddedConnection.h"
+#include "platform/TessaranError.h"
 
 #include <QStringList>
 

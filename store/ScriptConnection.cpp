@@ -1,8 +1,8 @@
-#include "ScriptConnection.h"
+#include "store/ScriptConnection.h"
 
-#include "EmbeddedConnection.h"
-#include "SqlStatements.h"
-#include "TessaranError.h"
+#include "store/EmbeddedConnection.h"
+#include "store/SqlStatements.h"
+#include "platform/TessaranError.h"
 
 #include <mysql.h>
 

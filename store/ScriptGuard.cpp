@@ -1,7 +1,7 @@
-#include "ScriptGuard.h"
+#include "store/ScriptGuard.h"
 
-#include "SqlStatements.h"
-#include "TessaranError.h"
+#include "store/SqlStatements.h"
+#include "platform/TessaranError.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "Selection.h"
+#include "store/Selection.h"
 
-#include "DataKind.h"
-#include "Query.h"
-#include "Tdm.h"
+#include "store/DataKind.h"
+#include "store/Query.h"
+#include "store/Tdm.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoreChange.h"
+#include "store/StoreChange.h"
 
 #include <QObject>
 #include <QString>

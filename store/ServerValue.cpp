@@ -1,4 +1,4 @@
-#include "ServerValue.h"
+#include "store/ServerValue.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "SqlParameters.h"
+#include "store/SqlParameters.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "SqlScript.h"
+#include "store/SqlScript.h"
 
-#include "ScriptConnection.h"
-#include "ScriptGuard.h"
-#include "TessaranError.h"
+#include "store/ScriptConnection.h"
+#include "store/ScriptGuard.h"
+#include "platform/TessaranError.h"
 
 void SqlScript::Execute()
 {

@@ -1,4 +1,4 @@
-#include "SqlStatements.h"
+#include "store/SqlStatements.h"
 
 #include <mysql.h>
 

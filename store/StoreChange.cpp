@@ -1,4 +1,4 @@
-#include "StoreChange.h"
+#include "store/StoreChange.h"
 
 bool StoreChange::touches(Table shown, const QString &shownCountry, int shownFrom, int shownTo) const
 {

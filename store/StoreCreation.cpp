@@ -1,10 +1,10 @@
-#include "StoreCreation.h"
+#include "store/StoreCreation.h"
 
-#include "EmbeddedServer.h"
-#include "SqlStatements.h"
-#include "StoreFolder.h"
-#include "TerminationRequest.h"
-#include "TessaranError.h"
+#include "store/EmbeddedServer.h"
+#include "store/SqlStatements.h"
+#include "store/StoreFolder.h"
+#include "platform/TerminationRequest.h"
+#include "platform/TessaranError.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>

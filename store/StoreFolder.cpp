@@ -1,7 +1,7 @@
-#include "StoreFolder.h"
+#include "store/StoreFolder.h"
 
-#include "ProgramFolder.h"
-#include "TessaranError.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QDirIterator>

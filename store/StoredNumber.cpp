@@ -1,6 +1,6 @@
-#include "StoredNumber.h"
+#include "store/StoredNumber.h"
 
-#include "Currency.h"
+#include "platform/Currency.h"
 
 QString storedNumberText(double value)
 {

@@ -1,10 +1,10 @@
-#include "Tdm.h"
+#include "store/Tdm.h"
 
-#include "HexStream.h"
-#include "ProgramFolder.h"
-#include "StoreCreation.h"
-#include "StoreFolder.h"
-#include "TessaranError.h"
+#include "platform/HexStream.h"
+#include "platform/ProgramFolder.h"
+#include "store/StoreCreation.h"
+#include "store/StoreFolder.h"
+#include "platform/TessaranError.h"
 
 #include <QBuffer>
 #include <QDir>

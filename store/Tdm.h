@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Currency.h"
-#include "CurrencyCodeCache.h"
-#include "RateHistoryCache.h"
-#include "Selection.h"
-#include "EmbeddedConnection.h"
-#include "Query.h"
-#include "SqlScript.h"
-#include "StoreChange.h"
+#include "platform/Currency.h"
+#include "store/CurrencyCodeCache.h"
+#include "store/RateHistoryCache.h"
+#include "store/Selection.h"
+#include "store/EmbeddedConnection.h"
+#include "store/Query.h"
+#include "store/SqlScript.h"
+#include "store/StoreChange.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
-#include "Tdm.h"
+#include "store/Tdm.h"
 
-#include "HexStream.h"
-#include "OneOffQuery.h"
-#include "TessaranError.h"
+#include "platform/HexStream.h"
+#include "store/OneOffQuery.h"
+#include "platform/TessaranError.h"
 
 #include <QBuffer>
 

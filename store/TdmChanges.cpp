@@ -1,5 +1,5 @@
 // The store's announcements of committed writes.
-#include "Tdm.h"
+#include "store/Tdm.h"
 
 #include <QMutexLocker>
 

@@ -1,7 +1,7 @@
-#include "Tdm.h"
+#include "store/Tdm.h"
 
-#include "CountryFile.h"
-#include "TessaranError.h"
+#include "store/CountryFile.h"
+#include "platform/TessaranError.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>

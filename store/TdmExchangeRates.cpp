@@ -1,13 +1,13 @@
-#include "Tdm.h"
+#include "store/Tdm.h"
 
-#include "DatabaseThread.h"
-#include "EmbeddedConnection.h"
-#include "OneOffQuery.h"
-#include "RecordId.h"
-#include "RowWriter.h"
-#include "ShortDate.h"
-#include "TessaranError.h"
-#include "WriteBatch.h"
+#include "store/DatabaseThread.h"
+#include "store/EmbeddedConnection.h"
+#include "store/OneOffQuery.h"
+#include "platform/RecordId.h"
+#include "store/RowWriter.h"
+#include "platform/ShortDate.h"
+#include "platform/TessaranError.h"
+#include "store/WriteBatch.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
-#include "Tdm.h"
+#include "store/Tdm.h"
 
-#include "OneOffQuery.h"
-#include "RecordId.h"
-#include "RowWriter.h"
-#include "TessaranError.h"
+#include "store/OneOffQuery.h"
+#include "platform/RecordId.h"
+#include "store/RowWriter.h"
+#include "platform/TessaranError.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "WriteBatch.h"
+#include "store/WriteBatch.h"
 
-#include "EmbeddedConnection.h"
-#include "TessaranError.h"
+#include "store/EmbeddedConnection.h"
+#include "platform/TessaranError.h"
 
 #include <QtGlobal>
 

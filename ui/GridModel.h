@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QueryTableModel.h"
+#include "store/QueryTableModel.h"
 
 #include <QHash>
 #include <QString>

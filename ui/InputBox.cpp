@@ -1,4 +1,4 @@
-#include "InputBox.h"
+#include "ui/InputBox.h"
 
 #include <QInputDialog>
 

@@ -1,9 +1,9 @@
-#include "KindGrids.h"
+#include "ui/KindGrids.h"
 
-#include "CurrentRowLink.h"
-#include "GridModel.h"
-#include "Query.h"
-#include "Selection.h"
+#include "store/CurrentRowLink.h"
+#include "ui/GridModel.h"
+#include "store/Query.h"
+#include "store/Selection.h"
 
 #include <QAction>
 #include <QHeaderView>

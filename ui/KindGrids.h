@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KindTable.h"
+#include "ui/KindTable.h"
 
 #include <QList>
 #include <QStackedWidget>

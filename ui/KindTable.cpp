@@ -1,6 +1,6 @@
-#include "KindTable.h"
+#include "ui/KindTable.h"
 
-#include "Localizer.h"
+#include "localization/Localizer.h"
 
 QString KindDescriptor::Caption::text(TQZDLocalizer &localizer) const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MainWindow.h"
-#include "StoreChange.h"
+#include "ui/MainWindow.h"
+#include "store/StoreChange.h"
 
 #include <QList>
 #include <QString>

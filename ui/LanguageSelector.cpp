@@ -1,6 +1,6 @@
-#include "LanguageSelector.h"
+#include "ui/LanguageSelector.h"
 
-#include "Localizer.h"
+#include "localization/Localizer.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

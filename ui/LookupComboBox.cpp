@@ -1,6 +1,6 @@
-#include "LookupComboBox.h"
+#include "ui/LookupComboBox.h"
 
-#include "QueryTableModel.h"
+#include "store/QueryTableModel.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>

@@ -1,18 +1,18 @@
 // Creation, showing, hiding and closing of the main window.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "EditDialogs.h"
-#include "ImageList.h"
-#include "Localizer.h"
-#include "LookupComboBox.h"
-#include "MessageBox.h"
-#include "PropertiesStore.h"
-#include "Query.h"
-#include "Selection.h"
-#include "TDefaultOutIntf.h"
-#include "Tdm.h"
-#include "TessaranError.h"
-#include "skins/SkinSelector.h"
+#include "ui/dialogs/EditDialogs.h"
+#include "localization/ImageList.h"
+#include "localization/Localizer.h"
+#include "ui/LookupComboBox.h"
+#include "ui/MessageBox.h"
+#include "ui/PropertiesStore.h"
+#include "store/Query.h"
+#include "store/Selection.h"
+#include "plugins/TDefaultOutIntf.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
+#include "ui/skins/SkinSelector.h"
 
 #include <QAction>
 #include <QCloseEvent>

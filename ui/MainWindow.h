@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Currency.h"
-#include "StoreChange.h"
-#include "TessaranSettings.h"
+#include "platform/Currency.h"
+#include "store/StoreChange.h"
+#include "settings/TessaranSettings.h"
 
 #include <QColor>
 #include <QList>

@@ -2,26 +2,26 @@
 // Dated records are written for the selected country with the source "manual" (switching
 // to the kind puts the country list's current row back on it); the focused record is
 // read before a dialog opens.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "KindGrids.h"
+#include "ui/KindGrids.h"
 
-#include "CurrencyEdit.h"
-#include "EditDialogs.h"
-#include "Localizer.h"
-#include "LookupComboBox.h"
-#include "MessageBox.h"
-#include "ModalDialog.h"
-#include "OleDate.h"
-#include "Query.h"
-#include "Selection.h"
-#include "TAddFFRfrm.h"
-#include "TCountryEdtFrm.h"
-#include "TExchangeRateEdtFrm.h"
-#include "TMinimumWageFrm.h"
-#include "TNDSFrm1.h"
-#include "Tdm.h"
-#include "TessaranError.h"
+#include "ui/dialogs/CurrencyEdit.h"
+#include "ui/dialogs/EditDialogs.h"
+#include "localization/Localizer.h"
+#include "ui/LookupComboBox.h"
+#include "ui/MessageBox.h"
+#include "ui/ModalDialog.h"
+#include "platform/OleDate.h"
+#include "store/Query.h"
+#include "store/Selection.h"
+#include "ui/dialogs/TAddFFRfrm.h"
+#include "ui/dialogs/TCountryEdtFrm.h"
+#include "ui/dialogs/TExchangeRateEdtFrm.h"
+#include "ui/dialogs/TMinimumWageFrm.h"
+#include "ui/dialogs/TNDSFrm1.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

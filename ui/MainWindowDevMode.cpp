@@ -1,8 +1,8 @@
 // Developer mode: behind a key, the country list's identifier column and in-place
 // editing, "Generate Country.xml" and the engineering menu.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "InputBox.h"
+#include "ui/InputBox.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,15 +1,15 @@
 // The engineering menu of developer mode and the country list file command. Its
 // captions are the developer's own and never translated.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "Localizer.h"
-#include "MessageBox.h"
-#include "ModalDialog.h"
-#include "ProgramFolder.h"
-#include "PropertiesStore.h"
-#include "Query.h"
-#include "Tdm.h"
-#include "TessaranError.h"
+#include "localization/Localizer.h"
+#include "ui/MessageBox.h"
+#include "ui/ModalDialog.h"
+#include "platform/ProgramFolder.h"
+#include "ui/PropertiesStore.h"
+#include "store/Query.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
 
 #include <QDateTime>
 #include <QDialog>

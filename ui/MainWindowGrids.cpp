@@ -1,14 +1,14 @@
 // The grids (KindGrids) over the data module's shared queries, and the in-place
 // editing of the country list in developer mode.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "KindGrids.h"
-#include "LookupComboBox.h"
-#include "MessageBox.h"
-#include "Query.h"
-#include "QueryTableModel.h"
-#include "Selection.h"
-#include "Tdm.h"
+#include "ui/KindGrids.h"
+#include "ui/LookupComboBox.h"
+#include "ui/MessageBox.h"
+#include "store/Query.h"
+#include "store/QueryTableModel.h"
+#include "store/Selection.h"
+#include "store/Tdm.h"
 
 #include <QKeyEvent>
 #include <QTableView>

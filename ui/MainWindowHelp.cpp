@@ -1,12 +1,12 @@
 // The help menu: the help pages of the current language, the project's web page, a
 // message to its support address and the About box. The two addresses are build
 // settings (TESSARAN_HOME_PAGE, TESSARAN_SUPPORT_EMAIL).
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "Localizer.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "TessaranError.h"
+#include "localization/Localizer.h"
+#include "ui/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TessaranError.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

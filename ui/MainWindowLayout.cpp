@@ -1,13 +1,13 @@
 // The window's client area: the kind and country selectors on the left, the grid in
 // the middle, the record panel on the right, the progress bar across the bottom. Sizes are the form's; layouts let a
 // longer caption of another language widen its panel instead of being cut off.
-#include "LookupComboBox.h"
-#include "MainWindow.h"
+#include "ui/LookupComboBox.h"
+#include "ui/MainWindow.h"
 
-#include "DataKind.h"
-#include "KindGrids.h"
-#include "KindTable.h"
-#include "RecordPanel.h"
+#include "store/DataKind.h"
+#include "ui/KindGrids.h"
+#include "ui/KindTable.h"
+#include "ui/RecordPanel.h"
 
 #include <QComboBox>
 #include <QGridLayout>

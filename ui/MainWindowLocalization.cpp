@@ -1,17 +1,17 @@
 // The window's texts in the current language: the localizer and its language
 // selector, the caption pass and the display labels of the shared queries' fields.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "KindGrids.h"
-#include "KindTable.h"
-#include "RecordPanel.h"
+#include "ui/KindGrids.h"
+#include "ui/KindTable.h"
+#include "ui/RecordPanel.h"
 
-#include "GridModel.h"
-#include "ImageList.h"
-#include "LanguageSelector.h"
-#include "Localizer.h"
-#include "Query.h"
-#include "Tdm.h"
+#include "ui/GridModel.h"
+#include "localization/ImageList.h"
+#include "ui/LanguageSelector.h"
+#include "localization/Localizer.h"
+#include "store/Query.h"
+#include "store/Tdm.h"
 
 #include <QAction>
 #include <QComboBox>

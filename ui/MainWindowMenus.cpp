@@ -1,7 +1,7 @@
 // The menu bar, its commands and the per-kind context menus (from the kind table). A command is one QAction
 // shared by the menu bar and its kind's context menu, so both run the same handler.
-#include "KindTable.h"
-#include "MainWindow.h"
+#include "ui/KindTable.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>

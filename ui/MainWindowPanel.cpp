@@ -1,11 +1,11 @@
 // The record panel's handlers: the panel (RecordPanel) shows the active kind's list as
 // the kind table describes it, when its view's focused record changes and when the
 // kind is switched to.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "KindTable.h"
-#include "Query.h"
-#include "RecordPanel.h"
+#include "ui/KindTable.h"
+#include "store/Query.h"
+#include "ui/RecordPanel.h"
 
 void TMainFrm::refreshPanelOf(Kind kind)
 {

@@ -1,19 +1,19 @@
 // The country selector, the currency selector and the data kinds: each hands its
 // choice to the store's selection, which reopens the lists; the window follows the
 // selection's signals.
-#include "LookupComboBox.h"
-#include "MainWindow.h"
+#include "ui/LookupComboBox.h"
+#include "ui/MainWindow.h"
 
-#include "KindGrids.h"
-#include "KindTable.h"
-#include "RecordPanel.h"
+#include "ui/KindGrids.h"
+#include "ui/KindTable.h"
+#include "ui/RecordPanel.h"
 
-#include "IconFile.h"
-#include "ImageList.h"
-#include "Localizer.h"
-#include "Query.h"
-#include "Selection.h"
-#include "Tdm.h"
+#include "platform/IconFile.h"
+#include "localization/ImageList.h"
+#include "localization/Localizer.h"
+#include "store/Query.h"
+#include "store/Selection.h"
+#include "store/Tdm.h"
 
 #include <QComboBox>
 #include <QRadioButton>

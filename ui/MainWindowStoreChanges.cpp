@@ -1,12 +1,12 @@
 // Following the store's announced writes: whoever wrote (a command of the window, an
 // automation client, an update from the bank, free SQL), the lists on screen show it.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "KindGrids.h"
+#include "ui/KindGrids.h"
 
-#include "Query.h"
-#include "Selection.h"
-#include "Tdm.h"
+#include "store/Query.h"
+#include "store/Selection.h"
+#include "store/Tdm.h"
 
 void TMainFrm::followStoreChange(const StoreChange &change)
 {

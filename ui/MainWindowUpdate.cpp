@@ -1,21 +1,21 @@
 // The update commands: exchange rates from the central bank and from the European Central
 // Bank through the built-in plug-ins, with the progress bar and its Cancel button across
 // the bottom of the window.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "BankSettings.h"
-#include "ConsoleReport.h"
-#include "DialogUpdateFront.h"
-#include "Localizer.h"
-#include "LocalizerTexts.h"
-#include "MessageBox.h"
-#include "Selection.h"
-#include "TCBRUpdatePlug.h"
-#include "TDefaultOutIntf.h"
-#include "TECBUpdatePlug.h"
-#include "TUpdateOptFrm.h"
-#include "Tdm.h"
-#include "TessaranError.h"
+#include "plugins/BankSettings.h"
+#include "platform/ConsoleReport.h"
+#include "plugins/dialog/DialogUpdateFront.h"
+#include "localization/Localizer.h"
+#include "plugins/dialog/LocalizerTexts.h"
+#include "ui/MessageBox.h"
+#include "store/Selection.h"
+#include "plugins/TCBRUpdatePlug.h"
+#include "plugins/TDefaultOutIntf.h"
+#include "plugins/TECBUpdatePlug.h"
+#include "plugins/dialog/TUpdateOptFrm.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
 
 #include <QAction>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
-#include "PropertiesStore.h"
+#include "ui/PropertiesStore.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFileInfo>

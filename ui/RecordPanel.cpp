@@ -1,9 +1,9 @@
-#include "RecordPanel.h"
+#include "ui/RecordPanel.h"
 
-#include "Localizer.h"
-#include "OleDate.h"
-#include "Query.h"
-#include "ShortDate.h"
+#include "localization/Localizer.h"
+#include "platform/OleDate.h"
+#include "store/Query.h"
+#include "platform/ShortDate.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Currency.h"
-#include "KindTable.h"
+#include "platform/Currency.h"
+#include "ui/KindTable.h"
 
 #include <QDate>
 #include <QWidget>

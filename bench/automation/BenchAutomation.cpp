@@ -8,11 +8,11 @@
 //   bench_automation [rates]     (default 1000000)
 // The program is copied from TESSARAN_PROGRAM_DIR (or the build's program folder) into a
 // temporary folder; bench_store fills its data folder.
-#include "BenchProgramFolder.h"
-#include "OleDate.h"
-#include "Rounds.h"
-#include "PrivateSessionBus.h"
-#include "InterfaceTable.h"
+#include "bench/BenchProgramFolder.h"
+#include "platform/OleDate.h"
+#include "bench/Rounds.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "automation/InterfaceTable.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -5,19 +5,19 @@
 // alternate run by run, after one warm-up run of each.
 //   bench_update [runs]      prints min / median / max of each and of their ratio
 // The program folder is TESSARAN_PROGRAM_DIR's (or the build's).
-#include "BankDownload.h"
-#include "BankServer.h"
-#include "BenchProgramFolder.h"
-#include "EmbeddedConnection.h"
-#include "Rounds.h"
-#include "XmlBytes.h"
-#include "ProgramFolder.h"
-#include "Registry.h"
-#include "TCBRUpdatePlug.h"
-#include "TDefaultOutIntf.h"
-#include "Tdm.h"
-#include "TessaranError.h"
-#include "TessaranSettings.h"
+#include "plugins/BankDownload.h"
+#include "tests/support/BankServer.h"
+#include "bench/BenchProgramFolder.h"
+#include "store/EmbeddedConnection.h"
+#include "bench/Rounds.h"
+#include "plugins/XmlBytes.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "plugins/TCBRUpdatePlug.h"
+#include "plugins/TDefaultOutIntf.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
+#include "settings/TessaranSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,13 +2,13 @@
 //   bench_store open <program folder>            opens (on first use creates) the store
 //   bench_store fill <program folder> <rates>    fills it with exchange rates
 //   bench_store measure <program folder>         prints "name<TAB>value<TAB>unit" lines
-#include "Rounds.h"
-#include "OneOffQuery.h"
-#include "ProgramFolder.h"
-#include "RateFiller.h"
-#include "Tdm.h"
-#include "TessaranError.h"
-#include "WriteBatch.h"
+#include "bench/Rounds.h"
+#include "store/OneOffQuery.h"
+#include "platform/ProgramFolder.h"
+#include "bench/store/RateFiller.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
+#include "store/WriteBatch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

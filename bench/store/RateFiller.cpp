@@ -1,6 +1,6 @@
-#include "RateFiller.h"
+#include "bench/store/RateFiller.h"
 
-#include "Tdm.h"
+#include "store/Tdm.h"
 
 #include <QDate>
 

@@ -5,13 +5,13 @@
 //                                                of the process to the window shown
 //   bench_window switch <program folder>         switches the currency between a pair
 //                                                with 7,300 days and one with 10 days
-#include "RateFiller.h"
+#include "bench/store/RateFiller.h"
 
-#include "LookupComboBox.h"
-#include "MainWindow.h"
-#include "ProgramFolder.h"
-#include "Query.h"
-#include "Tdm.h"
+#include "ui/LookupComboBox.h"
+#include "ui/MainWindow.h"
+#include "platform/ProgramFolder.h"
+#include "store/Query.h"
+#include "store/Tdm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

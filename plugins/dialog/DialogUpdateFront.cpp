@@ -1,7 +1,7 @@
-#include "DialogUpdateFront.h"
+#include "plugins/dialog/DialogUpdateFront.h"
 
-#include "TUpdateOptFrm.h"
-#include "TessaranError.h"
+#include "plugins/dialog/TUpdateOptFrm.h"
+#include "platform/TessaranError.h"
 
 #include <QDateEdit>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "iUpdateFront.h"
+#include "plugins/iUpdateFront.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
-#include "LocalizerTexts.h"
+#include "plugins/dialog/LocalizerTexts.h"
 
-#include "Localizer.h"
+#include "localization/Localizer.h"
 
 LocalizedTexts LocalizerTexts(TQZDLocalizer &localizer)
 {

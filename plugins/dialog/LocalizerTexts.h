@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDefaultOutIntf.h"
+#include "plugins/TDefaultOutIntf.h"
 
 class TQZDLocalizer;
 

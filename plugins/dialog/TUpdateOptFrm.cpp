@@ -1,8 +1,8 @@
-#include "TUpdateOptFrm.h"
+#include "plugins/dialog/TUpdateOptFrm.h"
 
-#include "LocalizationKeys.h"
-#include "Localizer.h"
-#include "UpdatePicture.h"
+#include "localization/LocalizationKeys.h"
+#include "localization/Localizer.h"
+#include "plugins/dialog/UpdatePicture.h"
 
 #include <QDateEdit>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "UpdatePicture.h"
+#include "plugins/dialog/UpdatePicture.h"
 
 #include <QPainter>
 #include <QPainterPath>

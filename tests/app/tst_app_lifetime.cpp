@@ -2,12 +2,12 @@
 // with the session bus and its removal, one server reused by successive clients, its
 // end after the last client has left, the window of a normal and of an automation
 // start, the hand-off of a second start, and a server without a display.
-#include "HandOff.h"
-#include "InstanceMarker.h"
-#include "InterfaceTable.h"
-#include "MessageBox.h"
-#include "PrivateSessionBus.h"
-#include "ServerRegistration.h"
+#include "app/HandOff.h"
+#include "platform/InstanceMarker.h"
+#include "automation/InterfaceTable.h"
+#include "ui/MessageBox.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "automation/ServerRegistration.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusVariant>

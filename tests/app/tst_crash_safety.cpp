@@ -2,9 +2,9 @@
 // by SIGKILL and by the termination signals, then started again: every acknowledged
 // write is there and the store opens. SIGTERM, SIGINT and SIGHUP end it cleanly. Free
 // SQL of another client during an update of rates is a write of its own.
-#include "BankServer.h"
-#include "InterfaceTable.h"
-#include "PrivateSessionBus.h"
+#include "tests/support/BankServer.h"
+#include "automation/InterfaceTable.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QSignalSpy>

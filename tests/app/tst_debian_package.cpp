@@ -1,6 +1,6 @@
 // The Debian package as `cpack -G DEB` makes it from the build: its control fields, its
 // dependencies worked out from the shared libraries, and its files below /usr.
-#include "InstalledLayout.h"
+#include "tests/app/InstalledLayout.h"
 
 #include <QDir>
 #include <QFile>

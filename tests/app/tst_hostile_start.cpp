@@ -1,8 +1,8 @@
 // The real program started on hostile files and interrupted at its blocking steps: each
 // start ends, or starts and says why, and a termination signal ends it wherever it waits
 // (in a message box of the start too), with the store shut down cleanly.
-#include "InterfaceTable.h"
-#include "PrivateSessionBus.h"
+#include "automation/InterfaceTable.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QtTest>
 

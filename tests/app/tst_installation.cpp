@@ -1,8 +1,8 @@
 // The program as `cmake --install` puts it into a prefix: the layout, the desktop's files
 // as their validators read them, and the installed program run from a read-only prefix,
 // started by the bus through the installed activation file.
-#include "InstalledLayout.h"
-#include "PrivateSessionBus.h"
+#include "tests/app/InstalledLayout.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -2,11 +2,11 @@
 // the automation server, which the private session bus activates; the server fetches
 // from a local stand-in for the bank and stores; the rates are read back through the
 // automation interface.
-#include "BankServer.h"
-#include "InterfaceTable.h"
-#include "PrivateSessionBus.h"
-#include "Registry.h"
-#include "TessaranSettings.h"
+#include "tests/support/BankServer.h"
+#include "automation/InterfaceTable.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "platform/Registry.h"
+#include "settings/TessaranSettings.h"
 
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>

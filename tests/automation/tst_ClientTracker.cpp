@@ -1,8 +1,8 @@
 // The lifetime of an automation start as the client tracker keeps it: real clients on a
 // private bus, the grace period measured on a clock the test advances.
-#include "ClientTracker.h"
-#include "ManualClock.h"
-#include "PrivateSessionBus.h"
+#include "automation/ClientTracker.h"
+#include "tests/support/ManualClock.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
 #include <QSignalSpy>

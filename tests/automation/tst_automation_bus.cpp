@@ -1,9 +1,9 @@
 // Every member of the automation interface called through a real session bus: the
 // bus activates the registered program, which serves the answers of its store
 // under a Russian locale. The test process is only a client.
-#include "OleDate.h"
-#include "PrivateSessionBus.h"
-#include "InterfaceTable.h"
+#include "platform/OleDate.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "automation/InterfaceTable.h"
 
 #include <QDBusError>
 #include <QXmlStreamReader>

@@ -1,13 +1,13 @@
 // The automation object in this process, on a private bus: which calls are answered
 // while the main thread is busy and runs no event loop (the lookups, on the bus's own
 // thread), and which wait for it (everything that may touch the window or its lists).
-#include "AutomationBusObject.h"
-#include "Currency.h"
-#include "InterfaceTable.h"
-#include "OleDate.h"
-#include "PrivateSessionBus.h"
-#include "StoreFixture.h"
-#include "TTessaranAutomation.h"
+#include "automation/AutomationBusObject.h"
+#include "platform/Currency.h"
+#include "automation/InterfaceTable.h"
+#include "platform/OleDate.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/StoreFixture.h"
+#include "automation/TTessaranAutomation.h"
 
 #include <QDBusConnection>
 #include <QSemaphore>

@@ -1,7 +1,7 @@
-#include "LanguageFixtures.h"
+#include "tests/support/LanguageFixtures.h"
 
-#include <IniDocument.h>
-#include <TessaranError.h>
+#include "platform/IniDocument.h"
+#include "platform/TessaranError.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

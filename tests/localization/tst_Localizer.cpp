@@ -1,10 +1,10 @@
-#include "LanguageFixtures.h"
-#include "Unprivileged.h"
+#include "tests/support/LanguageFixtures.h"
+#include "tests/support/Unprivileged.h"
 
-#include <Localizer.h>
-#include <ProgramFolder.h>
-#include <Registry.h>
-#include <TessaranError.h>
+#include "localization/Localizer.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "platform/TessaranError.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

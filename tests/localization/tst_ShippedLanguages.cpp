@@ -1,7 +1,7 @@
-#include <IniDocument.h>
-#include <LocalizationKeys.h>
-#include <Localizer.h>
-#include <ProgramFolder.h>
+#include "platform/IniDocument.h"
+#include "localization/LocalizationKeys.h"
+#include "localization/Localizer.h"
+#include "platform/ProgramFolder.h"
 
 #include <QSet>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // registry_writer <key> <prefix> <count>: writes the integers <prefix>0 .. <prefix><count-1>
 // into <key> of the current user's registry, each as a change of its own.
-#include "Registry.h"
-#include "TessaranError.h"
+#include "platform/Registry.h"
+#include "platform/TessaranError.h"
 
 #include <QCoreApplication>
 #include <QStringList>

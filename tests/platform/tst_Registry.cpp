@@ -1,6 +1,6 @@
-#include "Registry.h"
-#include "TessaranError.h"
-#include "Unprivileged.h"
+#include "platform/Registry.h"
+#include "platform/TessaranError.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "Currency.h"
-#include "HexStream.h"
-#include "OleDate.h"
-#include "RecordId.h"
-#include "ShortDate.h"
-#include "TessaranError.h"
+#include "platform/Currency.h"
+#include "platform/HexStream.h"
+#include "platform/OleDate.h"
+#include "platform/RecordId.h"
+#include "platform/ShortDate.h"
+#include "platform/TessaranError.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 // The start mode read from the command line switches.
-#include "StartMode.h"
+#include "platform/StartMode.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 // Reading the bank's answers: its fixed number and day formats, its code page, the
 // saved answers themselves, and the answers that are not a list of rates.
-#include "AnswerExcerpt.h"
-#include "BankAnswer.h"
-#include "BankFormat.h"
-#include "BankServer.h"
-#include "TessaranError.h"
-#include "Windows1251.h"
-#include "XmlBytes.h"
+#include "plugins/AnswerExcerpt.h"
+#include "plugins/BankAnswer.h"
+#include "plugins/BankFormat.h"
+#include "tests/support/BankServer.h"
+#include "platform/TessaranError.h"
+#include "plugins/Windows1251.h"
+#include "plugins/XmlBytes.h"
 
 #include <QStringDecoder>
 #include <QtTest>

@@ -2,16 +2,16 @@
 // temporary folder, the host callback, and a local HTTP server serving the bank's saved
 // answers, reached directly or through a proxy. Run under Russian, American and German
 // regional settings (see CMakeLists).
-#include "BankServer.h"
-#include "CBRCodeMap.h"
-#include "Query.h"
-#include "Registry.h"
-#include "Socks5Proxy.h"
-#include "StoreFixture.h"
-#include "TCBRUpdatePlug.h"
-#include "TDefaultOutIntf.h"
-#include "TessaranError.h"
-#include "TessaranSettings.h"
+#include "tests/support/BankServer.h"
+#include "plugins/CBRCodeMap.h"
+#include "store/Query.h"
+#include "platform/Registry.h"
+#include "tests/support/Socks5Proxy.h"
+#include "tests/support/StoreFixture.h"
+#include "plugins/TCBRUpdatePlug.h"
+#include "plugins/TDefaultOutIntf.h"
+#include "platform/TessaranError.h"
+#include "settings/TessaranSettings.h"
 
 #include <QtTest>
 

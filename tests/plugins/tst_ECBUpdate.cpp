@@ -2,15 +2,15 @@
 // store in a temporary folder, the host callback, and a local HTTP server serving the
 // bank's saved answers. Run under Russian regional settings (see CMakeLists): the stored
 // rate is read back as the automation interface answers it there.
-#include "BankServer.h"
-#include "BankSettings.h"
-#include "Query.h"
-#include "Registry.h"
-#include "StoreFixture.h"
-#include "TDefaultOutIntf.h"
-#include "TECBUpdatePlug.h"
-#include "TessaranError.h"
-#include "TessaranSettings.h"
+#include "tests/support/BankServer.h"
+#include "plugins/BankSettings.h"
+#include "store/Query.h"
+#include "platform/Registry.h"
+#include "tests/support/StoreFixture.h"
+#include "plugins/TDefaultOutIntf.h"
+#include "plugins/TECBUpdatePlug.h"
+#include "platform/TessaranError.h"
+#include "settings/TessaranSettings.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The update options dialog on the offscreen platform, and the window's side of a run:
 // the days it offers and returns, the texts it tells, its captions in another language.
-#include "DialogUpdateFront.h"
-#include "LocalizerTexts.h"
-#include "Localizer.h"
-#include "ProgramFolder.h"
-#include "TUpdateOptFrm.h"
+#include "plugins/dialog/DialogUpdateFront.h"
+#include "plugins/dialog/LocalizerTexts.h"
+#include "localization/Localizer.h"
+#include "platform/ProgramFolder.h"
+#include "plugins/dialog/TUpdateOptFrm.h"
 
 #include <QDateEdit>
 #include <QFrame>

@@ -1,12 +1,12 @@
 // Files that come from outside and are decoded by the program: icons (flags of the
 // catalogue, written by any client through free SQL), the flags of language files, and
 // skin libraries. Each is refused within bounds, before its decoded size is taken.
-#include "IconFile.h"
-#include "Localizer.h"
-#include "SkinFixtures.h"
-#include "SkinLoader.h"
+#include "platform/IconFile.h"
+#include "localization/Localizer.h"
+#include "tests/support/SkinFixtures.h"
+#include "settings/SkinLoader.h"
 
-#include <ProgramFolder.h>
+#include "platform/ProgramFolder.h"
 
 #include <QBuffer>
 #include <QDataStream>

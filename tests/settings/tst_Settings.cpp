@@ -1,7 +1,7 @@
-#include "Registry.h"
-#include "TessaranError.h"
-#include "TessaranSettings.h"
-#include "Unprivileged.h"
+#include "platform/Registry.h"
+#include "platform/TessaranError.h"
+#include "settings/TessaranSettings.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QFile>
 #include <QScopeGuard>

@@ -1,13 +1,13 @@
 // The widget-free half of skin support: registered skins, skin folders, resource files,
 // skin data and the loader that turns a skin name into a checked skin.
-#include "Registry.h"
-#include "ResourceFileCheck.h"
-#include "SkinData.h"
-#include "SkinFixtures.h"
-#include "SkinLoader.h"
-#include "SkinsRegistry.h"
-#include "StyleSheetCheck.h"
-#include "TessaranError.h"
+#include "platform/Registry.h"
+#include "settings/ResourceFileCheck.h"
+#include "settings/SkinData.h"
+#include "tests/support/SkinFixtures.h"
+#include "settings/SkinLoader.h"
+#include "settings/SkinsRegistry.h"
+#include "settings/StyleSheetCheck.h"
+#include "platform/TessaranError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -8,12 +8,12 @@
 //                                              operation, printing each error
 //   store_probe <program folder> umask         opens the store, prints the umask
 // What the opening found and mended is printed to stderr.
-#include "EmbeddedConnection.h"
-#include "OneOffQuery.h"
-#include "ProgramFolder.h"
-#include "SqlScript.h"
-#include "Tdm.h"
-#include "TessaranError.h"
+#include "store/EmbeddedConnection.h"
+#include "store/OneOffQuery.h"
+#include "platform/ProgramFolder.h"
+#include "store/SqlScript.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,7 +1,7 @@
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "RecordId.h"
-#include "TessaranError.h"
+#include "platform/RecordId.h"
+#include "platform/TessaranError.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "RecordId.h"
-#include "SqlParameters.h"
-#include "TessaranError.h"
+#include "platform/RecordId.h"
+#include "store/SqlParameters.h"
+#include "platform/TessaranError.h"
 
 #include <QSignalSpy>
 #include <QtTest>

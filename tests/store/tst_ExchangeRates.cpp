@@ -1,7 +1,7 @@
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "TessaranError.h"
-#include "WriteBatch.h"
+#include "platform/TessaranError.h"
+#include "store/WriteBatch.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 // Free SQL beside the other callers of the store: nothing a script leaves in its session
 // reaches them, it never joins their write batch, and what would change the server for
 // everyone is refused before any statement of the script runs.
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "Currency.h"
-#include "OneOffQuery.h"
-#include "TessaranError.h"
-#include "WriteBatch.h"
+#include "platform/Currency.h"
+#include "store/OneOffQuery.h"
+#include "platform/TessaranError.h"
+#include "store/WriteBatch.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QtTest>
 

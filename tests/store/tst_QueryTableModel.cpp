@@ -1,9 +1,9 @@
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "CurrentRowLink.h"
-#include "QueryTableModel.h"
-#include "RecordId.h"
-#include "TessaranError.h"
+#include "store/CurrentRowLink.h"
+#include "store/QueryTableModel.h"
+#include "platform/RecordId.h"
+#include "platform/TessaranError.h"
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>

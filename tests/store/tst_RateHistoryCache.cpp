@@ -1,8 +1,8 @@
 // When a pair's rates are read by statement, when its history is read and kept, and
 // what a full cache does; with counted readers in place of the store's statements (a
 // write emptying the cache is tested on the store, in tst_ExchangeRates).
-#include "EmbeddedConnection.h"
-#include "RateHistoryCache.h"
+#include "store/EmbeddedConnection.h"
+#include "store/RateHistoryCache.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "Query.h"
-#include "Selection.h"
+#include "store/Query.h"
+#include "store/Selection.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
 // The one connection every caller shares: what free SQL may leave behind on it, the
 // lookups that clients can feed anything, the numbers written to it, and callers on
 // several threads.
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "Currency.h"
-#include "DatabaseThread.h"
-#include "OneOffQuery.h"
-#include "RowWriter.h"
-#include "TessaranError.h"
+#include "platform/Currency.h"
+#include "store/DatabaseThread.h"
+#include "store/OneOffQuery.h"
+#include "store/RowWriter.h"
+#include "platform/TessaranError.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "Query.h"
-#include "TessaranError.h"
+#include "store/Query.h"
+#include "platform/TessaranError.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "BankServer.h"
+#include "tests/support/BankServer.h"
 
 #include <QFile>
 #include <QTcpSocket>

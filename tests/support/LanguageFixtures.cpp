@@ -1,4 +1,4 @@
-#include "LanguageFixtures.h"
+#include "tests/support/LanguageFixtures.h"
 
 #include <QBuffer>
 #include <QFile>

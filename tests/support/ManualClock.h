@@ -1,7 +1,7 @@
 // ManualClock (tessaran_test_clock): a Clock that stands still until the test advances it.
 #pragma once
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "PrivateSessionBus.h"
+#include "tests/support/PrivateSessionBus.h"
 
-#include "InterfaceTable.h"
+#include "automation/InterfaceTable.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>

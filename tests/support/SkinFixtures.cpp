@@ -1,8 +1,8 @@
-#include "SkinFixtures.h"
+#include "tests/support/SkinFixtures.h"
 
-#include "Registry.h"
-#include "SkinData.h"
-#include "SkinsRegistry.h"
+#include "platform/Registry.h"
+#include "settings/SkinData.h"
+#include "settings/SkinsRegistry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Socks5Proxy.h"
+#include "tests/support/Socks5Proxy.h"
 
 #include <QHostAddress>
 #include <QPointer>

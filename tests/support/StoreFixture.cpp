@@ -1,7 +1,7 @@
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "ProgramFolder.h"
-#include "RecordId.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecordId.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // StoreFixture (tessaran_test_store): a data module on the real embedded store in a temporary program folder.
 #pragma once
 
-#include "Tdm.h"
+#include "store/Tdm.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
-#include "WindowFixture.h"
+#include "tests/support/WindowFixture.h"
 
-#include "MessageBox.h"
-#include "ModalDialog.h"
-#include "Query.h"
+#include "ui/MessageBox.h"
+#include "ui/ModalDialog.h"
+#include "store/Query.h"
 
 #include <QAction>
 #include <QComboBox>

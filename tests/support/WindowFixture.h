@@ -1,8 +1,8 @@
 // WindowFixture (tessaran_test_window): the main window over a StoreFixture, commands run with answers set.
 #pragma once
 
-#include "MainWindow.h"
-#include "StoreFixture.h"
+#include "ui/MainWindow.h"
+#include "tests/support/StoreFixture.h"
 
 #include <QDialog>
 #include <QMessageBox>

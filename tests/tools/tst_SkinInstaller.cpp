@@ -1,9 +1,9 @@
 // The skin installer and the README's one command: skins copied into the user's skins
 // folder and registered, so the program lists and loads them; nothing half installed.
-#include "Registry.h"
-#include "SkinFixtures.h"
-#include "SkinLoader.h"
-#include "SkinsRegistry.h"
+#include "platform/Registry.h"
+#include "tests/support/SkinFixtures.h"
+#include "settings/SkinLoader.h"
+#include "settings/SkinsRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>

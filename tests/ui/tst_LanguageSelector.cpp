@@ -1,8 +1,8 @@
-#include "LanguageFixtures.h"
-#include "LanguageSelector.h"
+#include "tests/support/LanguageFixtures.h"
+#include "ui/LanguageSelector.h"
 
-#include <Localizer.h>
-#include <ProgramFolder.h>
+#include "localization/Localizer.h"
+#include "platform/ProgramFolder.h"
 
 #include <QComboBox>
 #include <QSignalSpy>

@@ -2,15 +2,15 @@
 // fixture: its components, kind switching, the selectors reopening the right lists, the
 // record panel's edge cases, the quick search, language switching, developer mode,
 // closing, and the lists kept in step with the country selector.
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "InputBox.h"
-#include "LookupComboBox.h"
-#include "MainWindow.h"
-#include "MessageBox.h"
-#include "Localizer.h"
-#include "OleDate.h"
-#include "ShortDate.h"
+#include "ui/InputBox.h"
+#include "ui/LookupComboBox.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageBox.h"
+#include "localization/Localizer.h"
+#include "platform/OleDate.h"
+#include "platform/ShortDate.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The stored settings through a real start of the main window and its Exit: what a start
 // reads, and what closing writes back.
-#include "StoreFixture.h"
+#include "tests/support/StoreFixture.h"
 
-#include "MainWindow.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
-#include "Registry.h"
-#include "TessaranError.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "platform/TessaranError.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,12 +1,12 @@
 // Skins on real widgets: the whole program's look switched at once, the start-up look
 // given back exactly, failures shown without leaving the program half styled, and the
 // skin selector with the stored setting.
-#include "AppLook.h"
-#include "SkinFixtures.h"
-#include "TessaranError.h"
-#include "skins/SkinController.h"
-#include "skins/SkinSelector.h"
-#include "skins/SkinSupport.h"
+#include "tests/ui/AppLook.h"
+#include "tests/support/SkinFixtures.h"
+#include "platform/TessaranError.h"
+#include "ui/skins/SkinController.h"
+#include "ui/skins/SkinSelector.h"
+#include "ui/skins/SkinSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,15 +2,15 @@
 // against a local HTTP server serving the bank's saved answers, the options dialog
 // answered in advance, the progress bar with its Cancel button, and the reload of the
 // exchange-rate grid.
-#include "BankServer.h"
-#include "Registry.h"
-#include "TUpdateOptFrm.h"
-#include "TessaranSettings.h"
-#include "WindowFixture.h"
+#include "tests/support/BankServer.h"
+#include "platform/Registry.h"
+#include "plugins/dialog/TUpdateOptFrm.h"
+#include "settings/TessaranSettings.h"
+#include "tests/support/WindowFixture.h"
 
-#include "Localizer.h"
-#include "Query.h"
-#include "Tdm.h"
+#include "localization/Localizer.h"
+#include "store/Query.h"
+#include "store/Tdm.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,14 +2,14 @@
 // program (the window, its edit dialogs, the update options dialog) following a choice,
 // "No skin", the stored skin at the first show only (in a normal and an automation start),
 // the choice stored at closing, and a skin that cannot be had.
-#include "AppLook.h"
-#include "MainWindow.h"
-#include "MessageBox.h"
-#include "SkinFixtures.h"
-#include "StoreFixture.h"
-#include "TUpdateOptFrm.h"
-#include "skins/SkinController.h"
-#include "skins/SkinSupport.h"
+#include "tests/ui/AppLook.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageBox.h"
+#include "tests/support/SkinFixtures.h"
+#include "tests/support/StoreFixture.h"
+#include "plugins/dialog/TUpdateOptFrm.h"
+#include "ui/skins/SkinController.h"
+#include "ui/skins/SkinSupport.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "SkinInstall.h"
+#include "tools/skins/SkinInstall.h"
 
-#include "SkinFolders.h"
-#include "SkinPack.h"
-#include "SkinRegistration.h"
-#include "SkinsRegistry.h"
-#include "TessaranError.h"
+#include "settings/SkinFolders.h"
+#include "tools/skins/SkinPack.h"
+#include "settings/SkinRegistration.h"
+#include "settings/SkinsRegistry.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFile>

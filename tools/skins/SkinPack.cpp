@@ -1,7 +1,7 @@
-#include "SkinPack.h"
+#include "tools/skins/SkinPack.h"
 
-#include "SkinData.h"
-#include "TessaranError.h"
+#include "settings/SkinData.h"
+#include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 //   tessaran-skins pack <folder> <output>   skin data from <folder>/skin.ini and style.qss
 //   tessaran-skins install <file.rcc>...    copies into the user's skins folder and registers
 //   tessaran-skins uninstall <name>         removes a registered skin
-#include "SkinInstall.h"
-#include "SkinPack.h"
-#include "TessaranError.h"
+#include "tools/skins/SkinInstall.h"
+#include "tools/skins/SkinPack.h"
+#include "platform/TessaranError.h"
 
 #include <QCoreApplication>
 #include <QStringList>

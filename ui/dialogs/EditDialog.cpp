@@ -1,9 +1,9 @@
-#include "EditDialog.h"
+#include "ui/dialogs/EditDialog.h"
 
-#include "OleDate.h"
-#include "ShortDate.h"
-#include "Tdm.h"
-#include "TessaranError.h"
+#include "platform/OleDate.h"
+#include "platform/ShortDate.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>

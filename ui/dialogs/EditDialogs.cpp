@@ -1,10 +1,10 @@
-#include "EditDialogs.h"
+#include "ui/dialogs/EditDialogs.h"
 
-#include "TAddFFRfrm.h"
-#include "TCountryEdtFrm.h"
-#include "TExchangeRateEdtFrm.h"
-#include "TMinimumWageFrm.h"
-#include "TNDSFrm1.h"
+#include "ui/dialogs/TAddFFRfrm.h"
+#include "ui/dialogs/TCountryEdtFrm.h"
+#include "ui/dialogs/TExchangeRateEdtFrm.h"
+#include "ui/dialogs/TMinimumWageFrm.h"
+#include "ui/dialogs/TNDSFrm1.h"
 
 EditDialogs::EditDialogs(Tdm &store, QWidget *mainWindow)
     : AddFFRfrm(new TAddFFRfrm(store, mainWindow))

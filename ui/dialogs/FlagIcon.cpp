@@ -1,7 +1,7 @@
-#include "FlagIcon.h"
+#include "ui/dialogs/FlagIcon.h"
 
-#include "IconFile.h"
-#include "TessaranError.h"
+#include "platform/IconFile.h"
+#include "platform/TessaranError.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,9 +1,9 @@
-#include "FlagImageEdit.h"
+#include "ui/dialogs/FlagImageEdit.h"
 
-#include "FlagIcon.h"
-#include "IconFile.h"
-#include "MessageBox.h"
-#include "TessaranError.h"
+#include "ui/dialogs/FlagIcon.h"
+#include "platform/IconFile.h"
+#include "ui/MessageBox.h"
+#include "platform/TessaranError.h"
 
 #include <QAction>
 #include <QFileDialog>

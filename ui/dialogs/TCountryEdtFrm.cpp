@@ -1,11 +1,11 @@
-#include "TCountryEdtFrm.h"
+#include "ui/dialogs/TCountryEdtFrm.h"
 
-#include "FlagImageEdit.h"
-#include "Localizer.h"
-#include "MessageBox.h"
-#include "RecordId.h"
-#include "Tdm.h"
-#include "TessaranError.h"
+#include "ui/dialogs/FlagImageEdit.h"
+#include "localization/Localizer.h"
+#include "ui/MessageBox.h"
+#include "platform/RecordId.h"
+#include "store/Tdm.h"
+#include "platform/TessaranError.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
-#include "TExchangeRateEdtFrm.h"
+#include "ui/dialogs/TExchangeRateEdtFrm.h"
 
-#include "CurrencyEdit.h"
-#include "Localizer.h"
-#include "LookupComboBox.h"
-#include "QueryTableModel.h"
-#include "Tdm.h"
+#include "ui/dialogs/CurrencyEdit.h"
+#include "localization/Localizer.h"
+#include "ui/LookupComboBox.h"
+#include "store/QueryTableModel.h"
+#include "store/Tdm.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

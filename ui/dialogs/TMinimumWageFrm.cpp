@@ -1,8 +1,8 @@
-#include "TMinimumWageFrm.h"
+#include "ui/dialogs/TMinimumWageFrm.h"
 
-#include "CurrencyEdit.h"
-#include "Localizer.h"
-#include "Tdm.h"
+#include "ui/dialogs/CurrencyEdit.h"
+#include "localization/Localizer.h"
+#include "store/Tdm.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

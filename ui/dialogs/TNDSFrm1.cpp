@@ -1,7 +1,7 @@
-#include "TNDSFrm1.h"
+#include "ui/dialogs/TNDSFrm1.h"
 
-#include "CurrencyEdit.h"
-#include "Localizer.h"
+#include "ui/dialogs/CurrencyEdit.h"
+#include "localization/Localizer.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EditDialog.h"
+#include "ui/dialogs/EditDialog.h"
 
 class CurrencyEdit;
 class QLabel;

@@ -1,6 +1,6 @@
-#include "skins/SkinController.h"
+#include "ui/skins/SkinController.h"
 
-#include "TessaranError.h"
+#include "platform/TessaranError.h"
 
 #include <QApplication>
 #include <QStyle>

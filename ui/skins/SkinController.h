@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinLoader.h"
+#include "settings/SkinLoader.h"
 
 #include <QObject>
 #include <QString>

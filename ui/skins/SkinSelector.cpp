@@ -1,7 +1,7 @@
-#include "skins/SkinSelector.h"
+#include "ui/skins/SkinSelector.h"
 
-#include "TessaranError.h"
-#include "skins/SkinSupport.h"
+#include "platform/TessaranError.h"
+#include "ui/skins/SkinSupport.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
-#include "skins/SkinSupport.h"
+#include "ui/skins/SkinSupport.h"
 
-#include "skins/SkinController.h"
+#include "ui/skins/SkinController.h"
 
 #include <QCoreApplication>
 #include <QPointer>

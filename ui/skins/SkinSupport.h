@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinsRegistry.h" // ListSkins
+#include "settings/SkinsRegistry.h" // ListSkins
 
 #include <QString>
 

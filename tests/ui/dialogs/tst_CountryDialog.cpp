@@ -1,12 +1,12 @@
-#include "WindowFixture.h"
+#include "tests/support/WindowFixture.h"
 
-#include "FlagIcon.h"
-#include "FlagImageEdit.h"
-#include "IcoImages.h"
-#include "MessageBox.h"
-#include "Query.h"
-#include "TCountryEdtFrm.h"
-#include "Tdm.h"
+#include "ui/dialogs/FlagIcon.h"
+#include "ui/dialogs/FlagImageEdit.h"
+#include "tests/ui/dialogs/IcoImages.h"
+#include "ui/MessageBox.h"
+#include "store/Query.h"
+#include "ui/dialogs/TCountryEdtFrm.h"
+#include "store/Tdm.h"
 
 #include <QBuffer>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "CurrencyEdit.h"
+#include "ui/dialogs/CurrencyEdit.h"
 
 #include <QLineEdit>
 #include <QtTest>

@@ -1,16 +1,16 @@
-#include "WindowFixture.h"
+#include "tests/support/WindowFixture.h"
 
-#include "CurrencyEdit.h"
-#include "Localizer.h"
-#include "LookupComboBox.h"
-#include "MessageBox.h"
-#include "OleDate.h"
-#include "Query.h"
-#include "TAddFFRfrm.h"
-#include "TExchangeRateEdtFrm.h"
-#include "TMinimumWageFrm.h"
-#include "TNDSFrm1.h"
-#include "Tdm.h"
+#include "ui/dialogs/CurrencyEdit.h"
+#include "localization/Localizer.h"
+#include "ui/LookupComboBox.h"
+#include "ui/MessageBox.h"
+#include "platform/OleDate.h"
+#include "store/Query.h"
+#include "ui/dialogs/TAddFFRfrm.h"
+#include "ui/dialogs/TExchangeRateEdtFrm.h"
+#include "ui/dialogs/TMinimumWageFrm.h"
+#include "ui/dialogs/TNDSFrm1.h"
+#include "store/Tdm.h"
 
 #include <QDateEdit>
 #include <QLabel>

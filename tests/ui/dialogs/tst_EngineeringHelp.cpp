@@ -1,10 +1,10 @@
-#include "WindowFixture.h"
+#include "tests/support/WindowFixture.h"
 
-#include "IniDocument.h"
-#include "Localizer.h"
-#include "MessageBox.h"
-#include "Query.h"
-#include "Tdm.h"
+#include "platform/IniDocument.h"
+#include "localization/Localizer.h"
+#include "ui/MessageBox.h"
+#include "store/Query.h"
+#include "store/Tdm.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "FlagIcon.h"
-#include "IcoImages.h"
-#include "IconFile.h"
-#include "TessaranError.h"
+#include "ui/dialogs/FlagIcon.h"
+#include "tests/ui/dialogs/IcoImages.h"
+#include "platform/IconFile.h"
+#include "platform/TessaranError.h"
 
 #include <QBuffer>
 #include <QImageReader>
