@@ -248,6 +248,7 @@ private:
     // The update plug-in and its host over the data module, and the progress bar they drive.
     void createUpdate();
     void showUpdateBusy();
+    void offerUpdateSources();
     void showUpdateProgress(int value, int count);
 
     // Reloads the lists a committed write of anybody's touched, keeping their focused

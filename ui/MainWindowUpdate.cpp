@@ -45,6 +45,20 @@ void TMainFrm::createUpdate()
     connect(m_host.get(), &TDefaultOutIntf::fetching, this, &TMainFrm::showUpdateBusy);
     connect(m_host.get(), &TDefaultOutIntf::progressChanged, this, &TMainFrm::showUpdateProgress);
     connect(cxButtonCancelUpdate, &QPushButton::clicked, m_host.get(), &TDefaultOutIntf::Cancel);
+    connect(m_dm->selection(), &Selection::countryChanged, this, &TMainFrm::offerUpdateSources);
+    offerUpdateSources();
+}
+
+// The command of the source that serves the selected country's currency is offered: the
+// central bank's for the rouble, the European Central Bank's for the euro. For any other
+// currency both stay offered, and each says which countries it serves.
+void TMainFrm::offerUpdateSources()
+{
+    if (m_updateRunning)
+        return;
+    const int currency = m_dm->selection()->countryCurrency();
+    dxBarButton1->setEnabled(currency != ECBEuroCode);
+    dxBarButton33->setEnabled(currency != CBRRoubleCode);
 }
 
 void TMainFrm::showUpdateBusy()
@@ -120,10 +134,9 @@ void TMainFrm::runUpdate(iUpdatePlug &plug)
     const auto runEnded = qScopeGuard([this] {
         cxProgressBar1->hide();
         cxButtonCancelUpdate->hide();
-        dxBarButton1->setEnabled(true);
-        dxBarButton33->setEnabled(true);
         m_updateRunning = false;
         m_closing = false;
+        offerUpdateSources();
     });
     bool completed = false;
     try {

@@ -73,7 +73,6 @@ class UpdateCommandTest : public QObject
     }
     QString updateUsd() { return update(QDate(2001, 3, 2), QDate(2001, 3, 14)); }
 
-    // A rate written behind the window's back: the grid shows it only after a reload.
     // A rate of another writer: the store announces it and the grid shows it at once.
     void storeAnotherWritersRate()
     {
@@ -184,10 +183,10 @@ private slots:
         QTest::addColumn<QString>("country");
         QTest::addColumn<int>("currency");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a country whose currency is not the rouble")
-            << "Germany" << 840
-            << "The central bank publishes prices in Russian roubles (643). Germany has the currency 978, so its rates "
-               "would be stored wrongly; choose Russia to fetch them. Nothing was fetched.";
+        QTest::newRow("a country whose currency neither bank serves")
+            << "United States" << 978
+            << "The central bank publishes prices in Russian roubles (643). United States has the currency 840, so its "
+               "rates would be stored wrongly; choose Russia to fetch them. Nothing was fetched.";
         QTest::newRow("no currency chosen")
             << "Russia" << 0
             << "No currency is chosen: choose the currency of the rates in the currency list under \"Курс валюты\"";
@@ -283,6 +282,28 @@ private slots:
             QCOMPARE(window().UpdateOptFrm->cxButton2->text(), text("String.Refresh"));
         }
         QCOMPARE(window().dxBarSubItem13->title(), QStringLiteral("Обновить"));
+    }
+
+    // The command of the bank that serves the country's currency is offered; for any other
+    // currency both are, and each says which country it serves.
+    void updateCommandFollowsTheCountrysCurrency_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<bool>("centralBank");
+        QTest::addColumn<bool>("europeanCentralBank");
+        QTest::newRow("the rouble") << "Russia" << true << false;
+        QTest::newRow("the euro") << "Germany" << false << true;
+        QTest::newRow("neither") << "United States" << true << true;
+    }
+    void updateCommandFollowsTheCountrysCurrency()
+    {
+        QFETCH(QString, country);
+        QFETCH(bool, centralBank);
+        QFETCH(bool, europeanCentralBank);
+        window().cxImageComboBox1->setCurrentIndex(window().cxImageComboBox1->findData(fixture->store().idOf(country)));
+        QCOMPARE(window().dxBarButton1->isEnabled(), centralBank);
+        QCOMPARE(window().dxBarButton33->isEnabled(), europeanCentralBank);
+        window().cxImageComboBox1->setCurrentIndex(window().cxImageComboBox1->findData(fixture->store().idOf("Russia")));
     }
 
     // Every update plug-in has its command in the Update menu, by the plug-in's caption.
