@@ -6,7 +6,7 @@
 #include "automation/InterfaceTable.h"
 #include "platform/TessaranError.h"
 #include "platform/TextExcerpt.h"
-#include "plugins/UnattendedUpdate.h"
+#include "plugins/host/UnattendedUpdate.h"
 
 namespace {
 

@@ -124,18 +124,23 @@ void Tdm::setCurrentConnecting(EmbeddedConnection *con)
         query->Open();
 }
 
-EmbeddedConnection *Tdm::store()
+void Tdm::requireOpenStore() const
 {
     if (!m_openFailure.isEmpty())
         throw TessaranError(m_openFailure);
     if (!m_currentConnection || !m_currentConnection->connected())
         throw TessaranError(QStringLiteral("The store is not open"));
+}
+
+EmbeddedConnection *Tdm::store()
+{
+    requireOpenStore();
     return m_currentConnection;
 }
 
 void Tdm::ExecuteScript(const QString &sql)
 {
-    store();
+    requireOpenStore();
     MyScript1->SQL() = QStringList{sql};
     // Statements before a failing one stay applied: whatever the outcome the country
     // list is reread and anything may have changed.
@@ -159,7 +164,7 @@ void Tdm::RefreshCountryList()
 
 QString Tdm::FlagIconToHex()
 {
-    store();
+    requireOpenStore();
     QByteArray bytes = myqryCountry->FieldByName(QStringLiteral("FlagIcon")).AsBytes();
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
@@ -168,7 +173,7 @@ QString Tdm::FlagIconToHex()
 
 void Tdm::HexToFlagIcon(const QString &text)
 {
-    store();
+    requireOpenStore();
     QByteArray bytes;
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadWrite);

@@ -143,6 +143,8 @@ private:
     void announce(const StoreChange &change);
     void announcePending();
     void announceWritesOf(Query *query, StoreChange::Table table);
+    // Throws the failure that kept the store from opening, or that it is closed.
+    void requireOpenStore() const;
     // The current row's country, for a record added to it; throws when there is none.
     QString countryOfNewRecord() const;
     QString countryList(StoreChange::Table kind, const QString &country, const QString &separator,

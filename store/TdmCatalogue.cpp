@@ -27,14 +27,12 @@ QString listText(const Field &field)
 
 bool Tdm::CountryAvailable(const QString &guid)
 {
-    store();
     return !OneOffQuery::open(store(), QStringLiteral("select ID from tblCurrency where id=:id"),
                               {{QStringLiteral("id"), guid}})->IsEmpty();
 }
 
 QString Tdm::GetContryListByField(const QString &mField)
 {
-    store();
     const auto query = OneOffQuery::open(store(), QStringLiteral("SELECT \t* FROM tblcurrency"));
     const Field field = query->FieldByName(mField);
     QString result;
@@ -45,7 +43,6 @@ QString Tdm::GetContryListByField(const QString &mField)
 
 QString Tdm::GetCurrencyListByField(const QString &mField)
 {
-    store();
     const auto query = OneOffQuery::open(store(), CurrenciesStatement);
     const Field field = query->FieldByName(mField);
     QString result;
@@ -56,12 +53,12 @@ QString Tdm::GetCurrencyListByField(const QString &mField)
 
 QString Tdm::GetCurrencyIDbyName(const QString &FieldName, const QString &Name)
 {
-    store();
+    EmbeddedConnection *const connection = store();
     // Only a column of the table may be named in the statement: the country list holds
     // every one of them. The value is bound.
     const QString column = myqryCountry->FieldByName(FieldName).FieldName();
     return OneOffQuery::firstText(
-        store(),
+        connection,
         // The name takes the collation of the name columns, so a column of another
         // character set (the identifiers) is compared in it rather than refusing a name
         // it cannot hold: such a name finds nothing.

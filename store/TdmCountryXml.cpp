@@ -12,7 +12,7 @@ using namespace CountryFile;
 
 void Tdm::SaveCountryToXml(const QString &filename)
 {
-    store();
+    requireOpenStore();
     // Written beside the target and renamed over it at the end: a failure leaves no half file.
     QSaveFile file(filename);
     if (!file.open(QIODevice::WriteOnly))
@@ -91,7 +91,7 @@ void setText(Field field, const QString &text)
 
 void Tdm::ReloadCountryFromXml(const QString &Filename, bool OnlyAdd)
 {
-    store();
+    requireOpenStore();
     const QVector<CountryEntry> entries = readCountryFile(Filename);
     Query &countries = *myqryCountry;
     for (const CountryEntry &entry : entries)

@@ -24,7 +24,6 @@ Currency rateOf(Query &query)
 
 QString Tdm::ExchangeRateAvailable(int mTo, int mFrom, const QDate &DayDate)
 {
-    store();
     return OneOffQuery::firstText(
         store(),
         QStringLiteral("Select id from tblExchangeRate where (FromCurrency=:from) and (ToCurrency=:to) "
@@ -52,8 +51,8 @@ RowWriter::Values exchangeRateValues(int FromCurrency, int ToCurrency, Currency 
 void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberUnits, Currency ToNumberUnits,
                           const QDate &DayDate, const QString &Source)
 {
-    store();
-    RowWriter::insert(store(), QStringLiteral("tblexchangerate"),
+    EmbeddedConnection *const connection = store();
+    RowWriter::insert(connection, QStringLiteral("tblexchangerate"),
                       RowWriter::Values{{QStringLiteral("id"), NewRecordID()}}
                           + exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
     announce(StoreChange::rates(FromCurrency, ToCurrency));
@@ -62,7 +61,6 @@ void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberU
 void Tdm::ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
                            Currency ToNumberUnits, const QDate &DayDate, const QString &Source)
 {
-    store();
     RowWriter::update(store(), QStringLiteral("tblexchangerate"), QStringLiteral("id"), ID,
                       exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
     // The row may have belonged to another pair before.

@@ -67,7 +67,7 @@ QString Tdm::countryOfNewRecord() const
 QString Tdm::countryList(StoreChange::Table kind, const QString &country, const QString &separator,
                          const std::function<QString(Query &)> &entry)
 {
-    store();
+    requireOpenStore();
     const QString id = m_selection->countryIdNamed(country);
     if (id.isEmpty())
         return QString();
@@ -83,21 +83,19 @@ QString Tdm::countryList(StoreChange::Table kind, const QString &country, const 
 
 void Tdm::FederalFundsRateAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    store();
-    RowWriter::insert(store(), FederalFundsTable, withNewIdentity(countryOfNewRecord(), datedValue(mvalue, DayDate, Source)));
+    EmbeddedConnection *const connection = store();
+    RowWriter::insert(connection, FederalFundsTable, withNewIdentity(countryOfNewRecord(), datedValue(mvalue, DayDate, Source)));
     announce(StoreChange::dated(StoreChange::Table::RefinancingRate, m_selection->rowCountryId()));
 }
 
 void Tdm::FederalFundsRateEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    store();
     updateRecord(store(), FederalFundsTable, ID, datedValue(mvalue, DayDate, Source));
     announce(StoreChange::dated(StoreChange::Table::RefinancingRate, QString()));
 }
 
 QString Tdm::FederalFundsAvailable(const QDate &DayDate, const QString &countryID)
 {
-    store();
     return datedAvailable(store(), FederalFundsTable, DayDate, countryID);
 }
 
@@ -110,21 +108,19 @@ QString Tdm::GetFederalFundsRateListByCounrty(const QString &Country)
 
 void Tdm::InflationIndexAdd(Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    store();
-    RowWriter::insert(store(), InflationTable, withNewIdentity(countryOfNewRecord(), datedValue(mvalue, DayDate, Source)));
+    EmbeddedConnection *const connection = store();
+    RowWriter::insert(connection, InflationTable, withNewIdentity(countryOfNewRecord(), datedValue(mvalue, DayDate, Source)));
     announce(StoreChange::dated(StoreChange::Table::InflationIndex, m_selection->rowCountryId()));
 }
 
 void Tdm::InflationIndexEdit(const QString &ID, Currency mvalue, const QDate &DayDate, const QString &Source)
 {
-    store();
     updateRecord(store(), InflationTable, ID, datedValue(mvalue, DayDate, Source));
     announce(StoreChange::dated(StoreChange::Table::InflationIndex, QString()));
 }
 
 QString Tdm::InflationIndexAvailable(const QDate &DayDate, const QString &countryID)
 {
-    store();
     return datedAvailable(store(), InflationTable, DayDate, countryID);
 }
 
@@ -148,8 +144,8 @@ RowWriter::Values wageValues(const QDate &day, Currency perMonth, Currency perHo
 
 void Tdm::MinimumWageAdd(const QDate &DayDate, Currency mValue, Currency mValueInDay, const QString &Source)
 {
-    store();
-    RowWriter::insert(store(), MinimumWageTable,
+    EmbeddedConnection *const connection = store();
+    RowWriter::insert(connection, MinimumWageTable,
                       withNewIdentity(countryOfNewRecord(), wageValues(DayDate, mValue, mValueInDay, Source)));
     announce(StoreChange::dated(StoreChange::Table::MinimumWage, m_selection->rowCountryId()));
 }
@@ -157,14 +153,12 @@ void Tdm::MinimumWageAdd(const QDate &DayDate, Currency mValue, Currency mValueI
 void Tdm::MinimumWageEdit(const QString &id, const QDate &DayDate, Currency mValue, Currency mValueInDay,
                           const QString &Source)
 {
-    store();
     updateRecord(store(), MinimumWageTable, id, wageValues(DayDate, mValue, mValueInDay, Source));
     announce(StoreChange::dated(StoreChange::Table::MinimumWage, QString()));
 }
 
 QString Tdm::MinimumWageAvailable(const QDate &DayDate, const QString &countryID)
 {
-    store();
     return datedAvailable(store(), MinimumWageTable, DayDate, countryID);
 }
 
@@ -188,21 +182,19 @@ RowWriter::Values vatValues(Currency rate, const QString &description, const QSt
 
 void Tdm::VATAdd(Currency mvalue, const QString &Description, const QString &Source)
 {
-    store();
-    RowWriter::insert(store(), VatTable, withNewIdentity(countryOfNewRecord(), vatValues(mvalue, Description, Source)));
+    EmbeddedConnection *const connection = store();
+    RowWriter::insert(connection, VatTable, withNewIdentity(countryOfNewRecord(), vatValues(mvalue, Description, Source)));
     announce(StoreChange::dated(StoreChange::Table::VAT, m_selection->rowCountryId()));
 }
 
 void Tdm::VATEdit(const QString &ID, Currency mvalue, const QString &Description, const QString &Source)
 {
-    store();
     updateRecord(store(), VatTable, ID, vatValues(mvalue, Description, Source));
     announce(StoreChange::dated(StoreChange::Table::VAT, QString()));
 }
 
 QString Tdm::VATAvailable(Currency mvalue, const QString &countryID)
 {
-    store();
     return OneOffQuery::firstText(
         store(), QStringLiteral("Select id from tblvat where(mvalue=:par1) and (RefCountry=:par3) LIMIT 1"),
         {{QStringLiteral("par1"), QVariant::fromValue(mvalue)}, {QStringLiteral("par3"), countryID}},

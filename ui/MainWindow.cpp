@@ -9,7 +9,7 @@
 #include "ui/PropertiesStore.h"
 #include "store/Query.h"
 #include "store/Selection.h"
-#include "plugins/TDefaultOutIntf.h"
+#include "plugins/host/TDefaultOutIntf.h"
 #include "store/Tdm.h"
 #include "platform/TessaranError.h"
 #include "ui/skins/SkinSelector.h"

@@ -11,7 +11,7 @@
 #include "ui/MessageBox.h"
 #include "store/Selection.h"
 #include "plugins/TCBRUpdatePlug.h"
-#include "plugins/TDefaultOutIntf.h"
+#include "plugins/host/TDefaultOutIntf.h"
 #include "plugins/TECBUpdatePlug.h"
 #include "plugins/dialog/TUpdateOptFrm.h"
 #include "store/Tdm.h"

@@ -14,7 +14,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "plugins/TCBRUpdatePlug.h"
-#include "plugins/TDefaultOutIntf.h"
+#include "plugins/host/TDefaultOutIntf.h"
 #include "store/Tdm.h"
 #include "platform/TessaranError.h"
 #include "settings/TessaranSettings.h"

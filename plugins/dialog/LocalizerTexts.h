@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/TDefaultOutIntf.h"
+#include "plugins/host/TDefaultOutIntf.h"
 
 class TQZDLocalizer;
 

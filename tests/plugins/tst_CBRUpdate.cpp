@@ -9,7 +9,7 @@
 #include "tests/support/Socks5Proxy.h"
 #include "tests/support/StoreFixture.h"
 #include "plugins/TCBRUpdatePlug.h"
-#include "plugins/TDefaultOutIntf.h"
+#include "plugins/host/TDefaultOutIntf.h"
 #include "platform/TessaranError.h"
 #include "settings/TessaranSettings.h"
 

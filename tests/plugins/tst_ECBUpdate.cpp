@@ -7,7 +7,7 @@
 #include "store/Query.h"
 #include "platform/Registry.h"
 #include "tests/support/StoreFixture.h"
-#include "plugins/TDefaultOutIntf.h"
+#include "plugins/host/TDefaultOutIntf.h"
 #include "plugins/TECBUpdatePlug.h"
 #include "platform/TessaranError.h"
 #include "settings/TessaranSettings.h"

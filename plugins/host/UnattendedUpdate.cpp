@@ -1,9 +1,9 @@
-#include "plugins/UnattendedUpdate.h"
+#include "plugins/host/UnattendedUpdate.h"
 
 #include "plugins/BankSettings.h"
 #include "plugins/CBRCodeMap.h"
 #include "plugins/TCBRUpdatePlug.h"
-#include "plugins/TDefaultOutIntf.h"
+#include "plugins/host/TDefaultOutIntf.h"
 #include "plugins/TECBUpdatePlug.h"
 #include "store/Tdm.h"
 #include "platform/TessaranError.h"

@@ -1,4 +1,4 @@
-#include "plugins/TDefaultOutIntf.h"
+#include "plugins/host/TDefaultOutIntf.h"
 
 #include "platform/TessaranError.h"
 
