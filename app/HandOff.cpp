@@ -2,7 +2,7 @@
 
 #include "platform/ConsoleReport.h"
 #include "automation/InterfaceTable.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 
 #include <QDBusConnection>
 #include <QDBusError>

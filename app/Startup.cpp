@@ -7,7 +7,7 @@
 #include "platform/InstanceMarker.h"
 #include "automation/InterfaceTable.h"
 #include "ui/MainWindow.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "automation/ServerRegistration.h"
 #include "settings/SkinRegistration.h"
 #include "platform/StartMode.h"

@@ -2,7 +2,7 @@
 // editing, "Generate Country.xml" and the engineering menu.
 #include "ui/MainWindow.h"
 
-#include "ui/InputBox.h"
+#include "ui/widgets/InputBox.h"
 
 #include <QAction>
 #include <QMenu>

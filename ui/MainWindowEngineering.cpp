@@ -3,8 +3,8 @@
 #include "ui/MainWindow.h"
 
 #include "localization/Localizer.h"
-#include "ui/MessageBox.h"
-#include "ui/ModalDialog.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/ModalDialog.h"
 #include "platform/ProgramFolder.h"
 #include "ui/PropertiesStore.h"
 #include "store/Query.h"

@@ -3,8 +3,8 @@
 #include "ui/MainWindow.h"
 
 #include "ui/KindGrids.h"
-#include "ui/LookupComboBox.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/LookupComboBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "store/Query.h"
 #include "store/QueryTableModel.h"
 #include "store/Selection.h"

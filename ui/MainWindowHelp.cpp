@@ -4,7 +4,7 @@
 #include "ui/MainWindow.h"
 
 #include "localization/Localizer.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TessaranError.h"
 

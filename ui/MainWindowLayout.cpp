@@ -1,7 +1,7 @@
 // The window's client area: the kind and country selectors on the left, the grid in
 // the middle, the record panel on the right, the progress bar across the bottom. Sizes are the form's; layouts let a
 // longer caption of another language widen its panel instead of being cut off.
-#include "ui/LookupComboBox.h"
+#include "ui/widgets/LookupComboBox.h"
 #include "ui/MainWindow.h"
 
 #include "store/DataKind.h"

@@ -1,7 +1,7 @@
 // The country selector, the currency selector and the data kinds: each hands its
 // choice to the store's selection, which reopens the lists; the window follows the
 // selection's signals.
-#include "ui/LookupComboBox.h"
+#include "ui/widgets/LookupComboBox.h"
 #include "ui/MainWindow.h"
 
 #include "ui/KindGrids.h"

@@ -8,7 +8,7 @@
 #include "plugins/dialog/DialogUpdateFront.h"
 #include "localization/Localizer.h"
 #include "plugins/dialog/LocalizerTexts.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "store/Selection.h"
 #include "plugins/TCBRUpdatePlug.h"
 #include "plugins/host/TDefaultOutIntf.h"

@@ -7,7 +7,7 @@
 //                                                with 7,300 days and one with 10 days
 #include "bench/store/RateFiller.h"
 
-#include "ui/LookupComboBox.h"
+#include "ui/widgets/LookupComboBox.h"
 #include "ui/MainWindow.h"
 #include "platform/ProgramFolder.h"
 #include "store/Query.h"

@@ -5,7 +5,7 @@
 #include "app/HandOff.h"
 #include "platform/InstanceMarker.h"
 #include "automation/InterfaceTable.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "automation/ServerRegistration.h"
 

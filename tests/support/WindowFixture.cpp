@@ -1,7 +1,7 @@
 #include "tests/support/WindowFixture.h"
 
-#include "ui/MessageBox.h"
-#include "ui/ModalDialog.h"
+#include "ui/widgets/MessageBox.h"
+#include "ui/widgets/ModalDialog.h"
 #include "store/Query.h"
 
 #include <QAction>

@@ -4,10 +4,10 @@
 // closing, and the lists kept in step with the country selector.
 #include "tests/support/StoreFixture.h"
 
-#include "ui/InputBox.h"
-#include "ui/LookupComboBox.h"
+#include "ui/widgets/InputBox.h"
+#include "ui/widgets/LookupComboBox.h"
 #include "ui/MainWindow.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "localization/Localizer.h"
 #include "platform/OleDate.h"
 #include "platform/ShortDate.h"

@@ -3,7 +3,7 @@
 #include "tests/support/StoreFixture.h"
 
 #include "ui/MainWindow.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/TessaranError.h"

@@ -4,7 +4,7 @@
 // the choice stored at closing, and a skin that cannot be had.
 #include "tests/ui/AppLook.h"
 #include "ui/MainWindow.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/StoreFixture.h"
 #include "plugins/dialog/TUpdateOptFrm.h"

@@ -2,7 +2,7 @@
 
 #include "ui/dialogs/FlagIcon.h"
 #include "platform/IconFile.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "platform/TessaranError.h"
 
 #include <QAction>

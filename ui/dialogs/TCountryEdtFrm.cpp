@@ -2,7 +2,7 @@
 
 #include "ui/dialogs/FlagImageEdit.h"
 #include "localization/Localizer.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "platform/RecordId.h"
 #include "store/Tdm.h"
 #include "platform/TessaranError.h"

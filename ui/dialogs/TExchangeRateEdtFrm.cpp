@@ -2,7 +2,7 @@
 
 #include "ui/dialogs/CurrencyEdit.h"
 #include "localization/Localizer.h"
-#include "ui/LookupComboBox.h"
+#include "ui/widgets/LookupComboBox.h"
 #include "store/QueryTableModel.h"
 #include "store/Tdm.h"
 

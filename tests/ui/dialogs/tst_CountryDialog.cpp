@@ -3,7 +3,7 @@
 #include "ui/dialogs/FlagIcon.h"
 #include "ui/dialogs/FlagImageEdit.h"
 #include "tests/ui/dialogs/IcoImages.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "store/Query.h"
 #include "ui/dialogs/TCountryEdtFrm.h"
 #include "store/Tdm.h"

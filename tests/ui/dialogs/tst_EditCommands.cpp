@@ -2,8 +2,8 @@
 
 #include "ui/dialogs/CurrencyEdit.h"
 #include "localization/Localizer.h"
-#include "ui/LookupComboBox.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/LookupComboBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "platform/OleDate.h"
 #include "store/Query.h"
 #include "ui/dialogs/TAddFFRfrm.h"

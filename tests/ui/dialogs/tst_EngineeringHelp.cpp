@@ -2,7 +2,7 @@
 
 #include "platform/IniDocument.h"
 #include "localization/Localizer.h"
-#include "ui/MessageBox.h"
+#include "ui/widgets/MessageBox.h"
 #include "store/Query.h"
 #include "store/Tdm.h"
 

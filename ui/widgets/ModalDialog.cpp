@@ -1,4 +1,4 @@
-#include "ui/ModalDialog.h"
+#include "ui/widgets/ModalDialog.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ui/InputBox.h"
+#include "ui/widgets/InputBox.h"
 
 #include <QInputDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/LookupComboBox.h"
+#include "ui/widgets/LookupComboBox.h"
 
 #include "store/QueryTableModel.h"
 
