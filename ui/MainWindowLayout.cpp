@@ -99,7 +99,6 @@ void TMainFrm::createLayout()
     // Panel4 keeps its height whether the bar shows or not, and the bar takes what width
     // there is: the window never resizes itself for a run.
     Panel4 = named(new QWidget(cxTabSheet1), "Panel4");
-    Panel4->setFixedHeight(93);
     auto *panel4Layout = new QHBoxLayout(Panel4);
     cxProgressBar1 = named(new QProgressBar(Panel4), "cxProgressBar1");
     cxProgressBar1->hide();
@@ -108,6 +107,10 @@ void TMainFrm::createLayout()
     cxButtonCancelUpdate->hide();
     panel4Layout->addWidget(cxProgressBar1, 1);
     panel4Layout->addWidget(cxButtonCancelUpdate);
+    // As high as the bar and its button need, not more: the band stays empty between runs.
+    const QMargins margins = panel4Layout->contentsMargins();
+    Panel4->setFixedHeight(margins.top() + margins.bottom()
+                           + qMax(cxProgressBar1->sizeHint().height(), cxButtonCancelUpdate->sizeHint().height()));
 
     panel3Layout->addWidget(Panel1, 0, 0);
     panel3Layout->addWidget(m_grids, 0, 1);
