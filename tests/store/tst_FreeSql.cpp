@@ -20,17 +20,8 @@ class FreeSqlTest : public QObject
     Tdm &dm() { return store->dm(); }
     EmbeddedConnection *con() { return dm().MyEmbCon; }
 
-    QString scalar(const QString &sql) { return OneOffQuery::open(con(), sql)->fieldAt(0).AsString(); }
-
-    QString scriptError(const QString &sql)
-    {
-        try {
-            dm().ExecuteScript(sql);
-        } catch (const TessaranError &e) {
-            return e.message();
-        }
-        return QString();
-    }
+    QString scalar(const QString &sql) { return store->scalar(sql); }
+    QString scriptError(const QString &sql) { return store->scriptError(sql); }
 
     QStringList vatIds() { return dm().GetNDSListByCountry(QStringLiteral("Russia")).split(QLatin1Char(':'), Qt::SkipEmptyParts); }
 

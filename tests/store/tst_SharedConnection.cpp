@@ -24,17 +24,8 @@ class SharedConnectionTest : public QObject
     Tdm &dm() { return store->dm(); }
     EmbeddedConnection *con() { return dm().MyEmbCon; }
 
-    QString scalar(const QString &sql) { return OneOffQuery::open(con(), sql)->fieldAt(0).AsString(); }
-
-    QString scriptError(const QString &sql)
-    {
-        try {
-            dm().ExecuteScript(sql);
-        } catch (const TessaranError &e) {
-            return e.message();
-        }
-        return QString();
-    }
+    QString scalar(const QString &sql) { return store->scalar(sql); }
+    QString scriptError(const QString &sql) { return store->scriptError(sql); }
 
 private slots:
     void initTestCase()

@@ -2,6 +2,8 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/RecordId.h"
+#include "platform/TessaranError.h"
+#include "store/OneOffQuery.h"
 
 #include <QFile>
 #include <QtTest>
@@ -46,4 +48,19 @@ void StoreFixture::locateCountry(const QString &countryName)
 {
     if (!m_dm->myqryCountry->Locate(QStringLiteral("CountryName_International"), countryName))
         qFatal("No country %s in the fixture", qPrintable(countryName));
+}
+
+QString StoreFixture::scalar(const QString &sql)
+{
+    return OneOffQuery::open(m_dm->MyEmbCon, sql)->fieldAt(0).AsString();
+}
+
+QString StoreFixture::scriptError(const QString &sql)
+{
+    try {
+        m_dm->ExecuteScript(sql);
+    } catch (const TessaranError &error) {
+        return error.message();
+    }
+    return QString();
 }

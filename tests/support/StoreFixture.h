@@ -27,6 +27,10 @@ public:
     // Empties every table, stores these countries and reopens the country list.
     QStringList loadCountries(const QList<Country> &countries);
     QString idOf(const QString &countryName);
+    // The first value of a statement's first row, as text.
+    QString scalar(const QString &sql);
+    // The message free SQL fails with; empty when it ran.
+    QString scriptError(const QString &sql);
     void locateCountry(const QString &countryName);
 
 private:
