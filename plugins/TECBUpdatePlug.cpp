@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int OfferedDays = 10;
-
 QString seriesPath(const QString &letterCode)
 {
     return QStringLiteral("/service/data/EXR/D.%1.EUR.SP00.A").arg(letterCode);
@@ -101,87 +99,38 @@ QString ECBRunRefusal(const CostomOptinsAndParam &options)
     return QString();
 }
 
-TECBUpdatePlug::TECBUpdatePlug(std::shared_ptr<iUpdateFront> front)
-    : m_front(std::move(front))
+QString TECBUpdatePlug::refusal(iTesaranOutputIn &) const
 {
+    return ECBRunRefusal(m_options);
 }
 
-bool TECBUpdatePlug::Initialize()
+int TECBUpdatePlug::fetchAndStore(iTesaranOutputIn &host, const DayRange &days)
 {
-    return true;
-}
-
-bool TECBUpdatePlug::Deinitialize()
-{
-    return true;
-}
-
-bool TECBUpdatePlug::SetConnectOptoins(InetConnetOpt Conopt)
-{
-    m_connectOptions = std::move(Conopt);
-    return true;
-}
-
-bool TECBUpdatePlug::Execute()
-{
-    m_lastStored = 0;
-    const std::shared_ptr<iTesaranOutputIn> host = m_host;
-    if (!host)
-        throw TessaranError(QStringLiteral("The update plug-in has no host to hand its values to"));
-    const RatesRun::Exclusive exclusive;
-    const QString refusal = ECBRunRefusal(m_options);
-    if (!refusal.isEmpty()) {
-        m_front->Tell(refusal);
-        return false;
-    }
-    const QDate today = QDate::currentDate();
-    const std::optional<DayRange> days = m_front->AskDays({today.addDays(-OfferedDays), today});
-    if (!days)
-        return false;
-    const QString refusedDays = RatesRun::daysRefusal(*days);
-    if (!refusedDays.isEmpty()) {
-        m_front->Tell(refusedDays);
-        return false;
-    }
-
     const QString code = ECBLetterCode(m_options);
     const BankDownload::Connection connection{BankSettings::load(ECBBank), m_connectOptions};
-    const auto cancelled = [&host] { return host->Cancelled(); };
+    const auto cancelled = [&host] { return host.Cancelled(); };
     RatesRun::Plan plan;
-    plan.days = *days;
+    plan.days = days;
     plan.from = ECBEuroCode;
     plan.to = m_options.ToCurrencyDeciminal;
     plan.id = seriesKey(code);
     plan.currency = code;
     plan.notation = ECBAnswer::notation();
     plan.valueInTo = true;
-    m_lastStored = RatesRun::run(*host, plan, [&] {
+    return RatesRun::run(host, plan, [&] {
         QUrlQuery query;
-        query.setQueryItems({{QStringLiteral("startPeriod"), isoText(days->first)},
-                             {QStringLiteral("endPeriod"), isoText(days->last)}});
+        query.setQueryItems({{QStringLiteral("startPeriod"), isoText(days.first)},
+                             {QStringLiteral("endPeriod"), isoText(days.last)}});
         const QList<BankAnswer::Record> records = seriesRecords(connection, code, query, cancelled);
         if (records.isEmpty())
-            throw TessaranError(noRates(connection, code, *days, cancelled));
+            throw TessaranError(noRates(connection, code, days, cancelled));
         return records;
     });
-    return true;
 }
 
 UpdatePlugInfo TECBUpdatePlug::GetInfo()
 {
     return {true, ExchangeRateData, QStringLiteral("Vorkanth"), 46127};
-}
-
-bool TECBUpdatePlug::SetCustomOptoins(CostomOptinsAndParam optinscostom)
-{
-    m_options = std::move(optinscostom);
-    return true;
-}
-
-bool TECBUpdatePlug::SetCalBackIntf(std::shared_ptr<iTesaranOutputIn> Intf)
-{
-    m_host = std::move(Intf);
-    return true;
 }
 
 CaptionAndIconRec TECBUpdatePlug::GetCaptionAndIcon()

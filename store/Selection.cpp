@@ -8,9 +8,6 @@ namespace {
 
 const QString Id = QStringLiteral("ID");
 const QString NumericCode = QStringLiteral("NumericCode");
-const QString CountryParameter = QStringLiteral("par1");
-const QString CurrencyParameter = QStringLiteral("par1");
-const QString FromCurrencyParameter = QStringLiteral("par2");
 
 } // namespace
 
@@ -37,7 +34,7 @@ void Selection::selectCountry(const QString &countryId)
     // The currency list leaves out the country's own currency.
     Query *currencies = m_store.mqryCountryEx;
     currencies->Close();
-    currencies->setParam(CurrencyParameter, countryCurrency());
+    currencies->setParam(DataKind::CurrencyParameter, countryCurrency());
     currencies->Open();
     for (const DataKind &kind : DataKind::all())
         if (kind.parameter != DataKind::Parameter::None)
@@ -87,19 +84,19 @@ bool Selection::follow(StoreChange::Table kind, bool always)
     case DataKind::Parameter::None:
         return false;
     case DataKind::Parameter::CountryAndCurrency:
-        if (!always && list->Active() && list->param(FromCurrencyParameter).toInt() == countryCurrency()
-            && list->param(CurrencyParameter).toInt() == m_currency)
+        if (!always && list->Active() && list->param(DataKind::FromCurrencyParameter).toInt() == countryCurrency()
+            && list->param(DataKind::CurrencyParameter).toInt() == m_currency)
             return false;
         list->Close();
-        list->setParam(FromCurrencyParameter, countryCurrency());
-        list->setParam(CurrencyParameter, m_currency);
+        list->setParam(DataKind::FromCurrencyParameter, countryCurrency());
+        list->setParam(DataKind::CurrencyParameter, m_currency);
         list->Open();
         break;
     case DataKind::Parameter::Country:
-        if (!always && list->Active() && list->param(CountryParameter).toString() == m_countryId)
+        if (!always && list->Active() && list->param(DataKind::CountryParameter).toString() == m_countryId)
             return false;
         list->Close();
-        list->setParam(CountryParameter, m_countryId);
+        list->setParam(DataKind::CountryParameter, m_countryId);
         list->Open();
         break;
     }
@@ -162,10 +159,10 @@ bool Selection::touches(StoreChange::Table kind, const StoreChange &change) cons
     const Query *list = query(kind);
     switch (DataKind::of(kind).parameter) {
     case DataKind::Parameter::CountryAndCurrency:
-        return change.touches(kind, QString(), list->param(FromCurrencyParameter).toInt(),
-                              list->param(CurrencyParameter).toInt());
+        return change.touches(kind, QString(), list->param(DataKind::FromCurrencyParameter).toInt(),
+                              list->param(DataKind::CurrencyParameter).toInt());
     case DataKind::Parameter::Country:
-        return change.touches(kind, list->param(CountryParameter).toString());
+        return change.touches(kind, list->param(DataKind::CountryParameter).toString());
     case DataKind::Parameter::None:
         break;
     }
@@ -177,14 +174,14 @@ void Selection::readList(StoreChange::Table kind, const QString &countryId, cons
     Query *shared = query(kind);
     if (hasCountry()) {
         Query rows(shared->connection(), shared->SQL());
-        rows.setParam(CountryParameter, countryId);
+        rows.setParam(DataKind::CountryParameter, countryId);
         rows.Open();
         read(rows);
         return;
     }
     m_store.myqryCountry->Locate(Id, countryId);
     shared->Close();
-    shared->setParam(CountryParameter, countryId);
+    shared->setParam(DataKind::CountryParameter, countryId);
     shared->Open();
     read(*shared);
 }

@@ -8,7 +8,8 @@
 // empty country or a zero pair means "any": the writer did not know or did not say.
 struct StoreChange
 {
-    enum class Table { ExchangeRates, RefinancingRate, MinimumWage, InflationIndex, VAT, Countries, Anything };
+    // The data kinds' tables; a kind's value is its stored code (the window's active kind).
+    enum class Table { ExchangeRates = 1, RefinancingRate, MinimumWage, InflationIndex, VAT, Countries, Anything };
 
     Table table = Table::Anything;
     QString countryId;

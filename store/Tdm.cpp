@@ -2,6 +2,7 @@
 
 #include "platform/HexStream.h"
 #include "platform/ProgramFolder.h"
+#include "store/DataKind.h"
 #include "store/StoreCreation.h"
 #include "store/StoreFolder.h"
 #include "platform/TessaranError.h"
@@ -32,13 +33,7 @@ Tdm::Tdm(QObject *parent)
     , mqryVAT(new Query(this))
     , m_selection(new Selection(*this))
 {
-    myqryCountry->setObjectName(QStringLiteral("myqryCountry"));
     mqryCountryEx->setObjectName(QStringLiteral("mqryCountryEx"));
-    mqryExchangeRate->setObjectName(QStringLiteral("mqryExchangeRate"));
-    mqryFederalFundsRate->setObjectName(QStringLiteral("mqryFederalFundsRate"));
-    mqryMinimumWage->setObjectName(QStringLiteral("mqryMinimumWage"));
-    mqryInflationIndex->setObjectName(QStringLiteral("mqryInflationIndex"));
-    mqryVAT->setObjectName(QStringLiteral("mqryVAT"));
     MyEmbCon->setObjectName(QStringLiteral("MyEmbCon"));
     MyScript1->setObjectName(QStringLiteral("MyScript1"));
 
@@ -47,31 +42,18 @@ Tdm::Tdm(QObject *parent)
     mqryCountryEx->setSQL(QStringLiteral("SELECT %1 FROM tessarandb.tblcurrency "
                                          "Where (NumericCode>0) and (NumericCode<>:par1) Group by LetterCode "
                                          "ORDER BY LetterCode").arg(CountryColumns));
-    mqryExchangeRate->setSQL(QStringLiteral(
-        "SELECT id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source, DateEdit "
-        "FROM tessarandb.tblexchangerate where (FromCurrency=:par2) and (ToCurrency=:par1) ORDER BY DayDate ASC"));
-    mqryFederalFundsRate->setSQL(QStringLiteral(
-        "SELECT id, mvalue, InProcent, DayDate, RefCountry, DateEdit, Source FROM tessarandb.tblfederalfundsrate "
-        "where RefCountry=:par1 ORDER BY DayDate DESC"));
-    mqryInflationIndex->setSQL(QStringLiteral(
-        "SELECT id, mvalue, InProcent, DayDate, RefCountry, DateEdit, Source FROM tessarandb.tblinflationindex "
-        "where RefCountry=:par1 ORDER BY DayDate ASC"));
-    mqryMinimumWage->setSQL(QStringLiteral(
-        "SELECT id, RefCountry, DayDate, mValue, mValueInDay, mType, DateEdit, Source FROM tessarandb.tblminimumwage "
-        "where RefCountry=:par1 ORDER BY DayDate ASC"));
-    mqryVAT->setSQL(QStringLiteral(
-        "SELECT id, mvalue, Description, RefCountry, DateEdit, Source FROM tessarandb.tblvat "
-        "where RefCountry=:par1 ORDER BY mvalue ASC"));
+    for (const DataKind &kind : DataKind::all()) {
+        Query *query = this->*kind.query;
+        query->setObjectName(QLatin1String(kind.queryName));
+        if (kind.sql)
+            query->setSQL(QString::fromUtf8(kind.sql));
+    }
 
     qRegisterMetaType<StoreChange>();
     connect(MyEmbCon, &EmbeddedConnection::transactionEnded, this, &Tdm::announcePending, Qt::DirectConnection);
-    announceWritesOf(myqryCountry, StoreChange::Table::Countries);
     announceWritesOf(mqryCountryEx, StoreChange::Table::Countries);
-    announceWritesOf(mqryExchangeRate, StoreChange::Table::ExchangeRates);
-    announceWritesOf(mqryFederalFundsRate, StoreChange::Table::RefinancingRate);
-    announceWritesOf(mqryMinimumWage, StoreChange::Table::MinimumWage);
-    announceWritesOf(mqryInflationIndex, StoreChange::Table::InflationIndex);
-    announceWritesOf(mqryVAT, StoreChange::Table::VAT);
+    for (const DataKind &kind : DataKind::all())
+        announceWritesOf(this->*kind.query, kind.table);
 }
 
 Tdm::~Tdm() = default;

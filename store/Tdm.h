@@ -96,6 +96,8 @@ public:
     QString GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut);
     // The numeric code of the currency with this letter code (exact case), 0 when none.
     int NumericCodeByLetter(const QString &LetterCode);
+    // The letter code of the currency with this numeric code, "" when none.
+    QString LetterCodeByNumeric(int NumericCode);
     QString GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate);
 
     // Refinancing rate.

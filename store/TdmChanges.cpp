@@ -1,24 +1,14 @@
 // The store's announcements of committed writes.
 #include "store/Tdm.h"
 
+#include "store/DataKind.h"
+#include "store/Query.h"
+
 #include <QMutexLocker>
 
 void Tdm::announceWritesOf(Query *query, StoreChange::Table table)
 {
-    connect(query, &Query::written, this, [this, query, table] {
-        switch (table) {
-        case StoreChange::Table::ExchangeRates:
-            announce(StoreChange::rates(query->param(QStringLiteral("par2")).toInt(),
-                                        query->param(QStringLiteral("par1")).toInt()));
-            break;
-        case StoreChange::Table::Countries:
-            announce(StoreChange::countries());
-            break;
-        default:
-            announce(StoreChange::dated(table, query->param(QStringLiteral("par1")).toString()));
-            break;
-        }
-    });
+    connect(query, &Query::written, this, [this, query, table] { announce(DataKind::of(table).changeOf(*query)); });
 }
 
 void Tdm::announce(const StoreChange &change)

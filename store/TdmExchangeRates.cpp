@@ -188,6 +188,14 @@ int Tdm::NumericCodeByLetter(const QString &LetterCode)
         .toInt();
 }
 
+QString Tdm::LetterCodeByNumeric(int NumericCode)
+{
+    return OneOffQuery::firstText(store(),
+                                  QStringLiteral("SELECT LetterCode FROM tblcurrency WHERE NumericCode = :code "
+                                                 "ORDER BY LetterCode LIMIT 1"),
+                                  {{QStringLiteral("code"), NumericCode}}, QStringLiteral("LetterCode"));
+}
+
 QString Tdm::GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut)
 {
     const int from = NumericCodeByLetter(LIDIn);

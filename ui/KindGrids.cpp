@@ -51,7 +51,7 @@ KindGrids::KindGrids(QWidget *radios, QObject *commands, QWidget *parent)
         addWidget(level);
         QTableView *view = tableView(level, kind.view, !kind.editableInPlace);
         auto *radio = radios->findChild<QRadioButton *>(QLatin1String(kind.radio));
-        m_entries << Entry{&kind, kind.kind, kind.table, radio, level, view};
+        m_entries << Entry{&kind, kind.kind, radio, level, view};
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 emit kindChosen();
@@ -95,7 +95,7 @@ void KindGrids::bind(Selection &selection)
 {
     m_selection = &selection;
     for (const Entry &each : m_entries) {
-        Query *query = selection.query(each.table);
+        Query *query = selection.query(each.kind);
         auto *model = new GridModel(query, each.view);
         each.view->setModel(model);
         new CurrentRowLink(model, each.view->selectionModel(), model);
@@ -132,7 +132,7 @@ void KindGrids::applyColumns(const Entry &entry)
 {
     if (!m_selection)
         return;
-    Query *query = m_selection->query(entry.table);
+    Query *query = m_selection->query(entry.kind);
     // The identifier column of the list edited in place shows in developer mode only.
     QHeaderView *header = entry.view->horizontalHeader();
     for (int section = 0; section < header->count(); ++section)

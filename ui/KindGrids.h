@@ -21,8 +21,7 @@ public:
     struct Entry
     {
         const KindDescriptor *descriptor;
-        TMainFrm::Kind kind;
-        StoreChange::Table table;   // what the store calls the kind's records
+        TMainFrm::Kind kind;   // also what the store calls the kind's records
         QRadioButton *radio;
         QWidget *level;
         QTableView *view;

@@ -26,9 +26,9 @@ const Caption Rate{nullptr, "Ставка"};
 
 const QList<KindDescriptor> &KindDescriptor::all()
 {
-    using Table = StoreChange::Table;
+    using Kind = TMainFrm::Kind;
     static const QList<KindDescriptor> kinds = {
-        {TMainFrm::ExchangeRates, Table::ExchangeRates, "cxRadioButton1", "Курс валюты", "String.Exchange_rate",
+        {Kind::ExchangeRates, "cxRadioButton1", "Курс валюты", "String.Exchange_rate",
          "cxGrid1Level2", "cxGrid1DBTableView2", false, {"DayDate", "FromNumberUnits"},
          {{"DayDate", Day}, {"FromNumberUnits", Value}},
          {{"DayDate", Day}, {"FromNumberUnits", {"String.Exchange_rate"}}},
@@ -38,7 +38,7 @@ const QList<KindDescriptor> &KindDescriptor::all()
           {"dxBarButton7", "Редактировать курс валюты", "String.Editing"},
           {"dxBarButton8", "Удалить курс валюты", "Menu.Delete"}},
          &TMainFrm::editExchangeRate},
-        {TMainFrm::MinimumWage, Table::MinimumWage, "cxRadioButton2", "МРОТ", "String.MinimumWage", "cxGrid1Level3",
+        {Kind::MinimumWage, "cxRadioButton2", "МРОТ", "String.MinimumWage", "cxGrid1Level3",
          "cxGrid1DBTableView3", false, {"DayDate", "mValue", "mValueInDay"},
          {{"DayDate", Day}, {"mValue", {"String.Value", nullptr, "Button.Month"}},
           {"mValueInDay", {"String.Value", nullptr, "Button.Day"}}},
@@ -49,7 +49,7 @@ const QList<KindDescriptor> &KindDescriptor::all()
           {"dxBarButton10", "Редактировать МРОТ", "String.Editing"},
           {"dxBarButton11", "Удалить МРОТ", "Menu.Delete"}},
          &TMainFrm::editMinimumWage},
-        {TMainFrm::RefinancingRate, Table::RefinancingRate, "cxRadioButton3", "Ставка рефинансирования",
+        {Kind::RefinancingRate, "cxRadioButton3", "Ставка рефинансирования",
          "String.Discount_rate", "cxGrid1Level4", "cxGrid1DBTableView4", false, {"DayDate", "mvalue"},
          {{"DayDate", Day}, {"mvalue", Value}}, {{"DayDate", Day}, {"mvalue", Rate}},
          Panel{"mvalue", false, "DayDate", true, true}, true,
@@ -58,7 +58,7 @@ const QList<KindDescriptor> &KindDescriptor::all()
           {"dxBarButton13", "Редактировать ставку", "String.Editing"},
           {"dxBarButton14", "Удалить ставку", "Menu.Delete"}},
          &TMainFrm::editDatedValue},
-        {TMainFrm::InflationIndex, Table::InflationIndex, "cxRadioButton4", "Индекс инфляции",
+        {Kind::InflationIndex, "cxRadioButton4", "Индекс инфляции",
          "String.Consumer_price_index", "cxGrid1Level5", "cxGrid1DBTableView5", false, {"DayDate", "mvalue"},
          {{"DayDate", Day}, {"mvalue", Value}}, {{"DayDate", Day}, {"mvalue", Rate}},
          Panel{"mvalue", false, "DayDate", true, false}, true,
@@ -67,7 +67,7 @@ const QList<KindDescriptor> &KindDescriptor::all()
           {"dxBarButton23", "Редактировать индекс", "String.Editing"},
           {"dxBarButton24", "Удалить индекс", "Menu.Delete"}},
          &TMainFrm::editDatedValue},
-        {TMainFrm::VAT, Table::VAT, "cxRadioButton5", "НДС", "String.VAT", "cxGrid1Level6", "cxGrid1DBTableView6",
+        {Kind::VAT, "cxRadioButton5", "НДС", "String.VAT", "cxGrid1Level6", "cxGrid1DBTableView6",
          false, {"mvalue", "Description"},
          {{"mvalue", Value}, {"Description", {"Group.Description"}}},
          {{"mvalue", Rate}, {"Description", {"Group.Description"}}},
@@ -77,7 +77,7 @@ const QList<KindDescriptor> &KindDescriptor::all()
           {"dxBarButton26", "Редактировать НДС", "String.Editing"},
           {"dxBarButton27", "Удалить НДС", "Menu.Delete"}},
          &TMainFrm::editVAT},
-        {TMainFrm::Countries, Table::Countries, "cxRadioButton6", "Список валют и стран", "String.Country",
+        {Kind::Countries, "cxRadioButton6", "Список валют и стран", "String.Country",
          "cxGrid1Level1", "cxGrid1DBTableView1", true,
          {"ID", "FlagIcon", "CountryName_National", "CountryName_International", "Currency_International",
           "Currency_National"},

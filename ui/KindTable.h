@@ -47,8 +47,7 @@ struct KindDescriptor
         const char *key;
     };
 
-    TMainFrm::Kind kind;          // the stored ActData code
-    StoreChange::Table table;
+    TMainFrm::Kind kind;          // its table, whose value is the stored ActData code
     const char *radio;
     const char *radioCaption;     // before the first caption pass
     const char *radioKey;

@@ -197,10 +197,7 @@ void TMainFrm::closeEvent(QCloseEvent *event)
     }
     // A run still waiting for the bank ends with the window: cancelled, and its end is
     // not reported in a box that nobody would see.
-    if (m_updateRunning) {
-        m_closing = true;
-        m_host->Cancel();
-    }
+    Panel4->abandon();
     event->accept();
     emit closed();
 }

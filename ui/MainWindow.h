@@ -3,6 +3,7 @@
 #include "platform/Currency.h"
 #include "store/StoreChange.h"
 #include "settings/TessaranSettings.h"
+#include "ui/UpdateRun.h"
 
 #include <QColor>
 #include <QList>
@@ -34,11 +35,9 @@ class QUrl;
 class QWidget;
 class Query;
 class SkinSelector;
-class TDefaultOutIntf;
 class TQZDLocalizer;
 class TUpdateOptFrm;
 class Tdm;
-class iUpdatePlug;
 
 // The program's main window: a country selector, six data kinds, one grid for the
 // kind's records of that country and a panel on the focused record. It holds no data
@@ -84,7 +83,7 @@ public:
     void addCaptionPass(std::function<void()> pass);
 
     // The data kinds by their stored code (ActData).
-    enum Kind { ExchangeRates = 1, RefinancingRate = 2, MinimumWage = 3, InflationIndex = 4, VAT = 5, Countries = 6 };
+    using Kind = StoreChange::Table;
     Kind activeKind() const { return m_activeKind; }
     // The query a kind's grid shows.
     Query *kindQuery(Kind kind) const;
@@ -122,15 +121,14 @@ public:
     QAction *dxBarButton33; // Update: the European Central Bank's rates
 
     QTabWidget *cxPageControl1;
-    QWidget *cxTabSheet1, *Panel1, *Panel3, *Panel4;
+    QWidget *cxTabSheet1, *Panel1, *Panel3;
+    UpdateRun *Panel4;   // the update runs and their progress bar, across the bottom
     QGroupBox *cxGroupBox1;
     QLabel *cxLabel8;
     QComboBox *cxImageComboBox1;
     LookupComboBox *cxLookupComboBox1;
     // The other kinds' radio buttons, grid levels and views come from the kind table.
     QRadioButton *cxRadioButton1;
-    QProgressBar *cxProgressBar1;
-    QPushButton *cxButtonCancelUpdate;   // stops a running update, beside the progress bar
     QTableView *cxGrid1DBTableView1, *cxGrid1DBTableView2, *cxGrid1DBTableView4;
     ImageList *ImageList1;   // country flags
     ImageList *ImageList2;   // language flags
@@ -245,11 +243,11 @@ private:
     void deleteRecord(Kind kind);
     // Help: opens an address with the desktop's program for it.
     void openAddress(const QUrl &address);
-    // The update plug-in and its host over the data module, and the progress bar they drive.
+    // Links the update runs to the data module.
     void createUpdate();
-    void showUpdateBusy();
     void offerUpdateSources();
-    void showUpdateProgress(int value, int count);
+    // A run of a bank's rates from the Update menu.
+    void runUpdate(UpdateRun::Bank bank);
 
     // Reloads the lists a committed write of anybody's touched, keeping their focused
     // records where they still exist.
@@ -260,18 +258,11 @@ private:
     Tdm *m_dm = nullptr;
     std::unique_ptr<EditDialogs> m_dialogs;
     SkinSelector *m_skinSelector = nullptr; // behind cxBarEditItem2
-    std::shared_ptr<TDefaultOutIntf> m_host;
-    std::shared_ptr<iUpdatePlug> m_plug;
-    std::shared_ptr<iUpdatePlug> m_ecbPlug;
-    // A run of the plug-in from the Update menu; the update commands wait for its end.
-    void runUpdate(iUpdatePlug &plug);
     TessaranSettings m_settings;
     bool m_automationStart = false;
     bool m_firstShow = true;
     bool m_isDevMode = false;
-    bool m_closing = false;         // closed during an update run
-    bool m_updateRunning = false;
-    Kind m_activeKind = ExchangeRates;
+    Kind m_activeKind = Kind::ExchangeRates;
     RecordPanel *m_panel = nullptr;   // Panel2
     KindGrids *m_grids = nullptr;     // cxGrid1, the kind switcher's grids
     QList<std::function<void()>> m_captionPasses;

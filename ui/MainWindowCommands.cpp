@@ -101,9 +101,9 @@ void TMainFrm::editExchangeRate(Kind kind, bool edit)
     reopenKind(kind);
 }
 
-void TMainFrm::dxBarButton6Click() { editExchangeRate(ExchangeRates, false); }
-void TMainFrm::dxBarButton7Click() { editExchangeRate(ExchangeRates, true); }
-void TMainFrm::dxBarButton8Click() { deleteRecord(ExchangeRates); }
+void TMainFrm::dxBarButton6Click() { editExchangeRate(Kind::ExchangeRates, false); }
+void TMainFrm::dxBarButton7Click() { editExchangeRate(Kind::ExchangeRates, true); }
+void TMainFrm::dxBarButton8Click() { deleteRecord(Kind::ExchangeRates); }
 
 // Refinancing rate and inflation index share a dialog. Add always adds; edit rewrites
 // the focused record, or adds when the list had none.
@@ -111,7 +111,7 @@ void TMainFrm::editDatedValue(Kind kind, bool edit)
 {
     TAddFFRfrm &dialog = *m_dialogs->AddFFRfrm;
     Query *records = kindQuery(kind);
-    dialog.IsRefinancingRate = kind == RefinancingRate;
+    dialog.IsRefinancingRate = kind == Kind::RefinancingRate;
     dialog.setWindowTitle(QZDLocalizer1->GetValueEx(
         dialog.IsRefinancingRate ? QStringLiteral("String.Discount_rate") : QStringLiteral("String.Consumer_price_index"),
         true));
@@ -124,7 +124,7 @@ void TMainFrm::editDatedValue(Kind kind, bool edit)
 
     const Currency amount = dialog.cxCurrencyEdit1->amount();
     const QDate day = dialog.cxDateEdit1->date();
-    if (kind == RefinancingRate) {
+    if (kind == Kind::RefinancingRate) {
         if (id.isEmpty())
             m_dm->FederalFundsRateAdd(amount, day, Manual);
         else
@@ -138,12 +138,12 @@ void TMainFrm::editDatedValue(Kind kind, bool edit)
     reopenKind(kind, id);
 }
 
-void TMainFrm::dxBarButton12Click() { editDatedValue(RefinancingRate, false); }
-void TMainFrm::dxBarButton13Click() { editDatedValue(RefinancingRate, true); }
-void TMainFrm::dxBarButton14Click() { deleteRecord(RefinancingRate); }
-void TMainFrm::dxBarButton22Click() { editDatedValue(InflationIndex, false); }
-void TMainFrm::dxBarButton23Click() { editDatedValue(InflationIndex, true); }
-void TMainFrm::dxBarButton24Click() { deleteRecord(InflationIndex); }
+void TMainFrm::dxBarButton12Click() { editDatedValue(Kind::RefinancingRate, false); }
+void TMainFrm::dxBarButton13Click() { editDatedValue(Kind::RefinancingRate, true); }
+void TMainFrm::dxBarButton14Click() { deleteRecord(Kind::RefinancingRate); }
+void TMainFrm::dxBarButton22Click() { editDatedValue(Kind::InflationIndex, false); }
+void TMainFrm::dxBarButton23Click() { editDatedValue(Kind::InflationIndex, true); }
+void TMainFrm::dxBarButton24Click() { deleteRecord(Kind::InflationIndex); }
 
 // Minimum wage: the list is reloaded after Cancel too. Add keeps the amounts last entered.
 void TMainFrm::editMinimumWage(Kind kind, bool edit)
@@ -173,11 +173,11 @@ void TMainFrm::editMinimumWage(Kind kind, bool edit)
     reopenKind(kind, id);
 }
 
-void TMainFrm::dxBarButton9Click() { editMinimumWage(MinimumWage, false); }
-void TMainFrm::dxBarButton10Click() { editMinimumWage(MinimumWage, true); }
-void TMainFrm::dxBarButton11Click() { deleteRecord(MinimumWage); }
+void TMainFrm::dxBarButton9Click() { editMinimumWage(Kind::MinimumWage, false); }
+void TMainFrm::dxBarButton10Click() { editMinimumWage(Kind::MinimumWage, true); }
+void TMainFrm::dxBarButton11Click() { deleteRecord(Kind::MinimumWage); }
 
-// VAT: a rate and its description, no day.
+// Kind::VAT: a rate and its description, no day.
 void TMainFrm::editVAT(Kind kind, bool edit)
 {
     TNDSFrm1 &dialog = *m_dialogs->NDSFrm1;
@@ -196,11 +196,11 @@ void TMainFrm::editVAT(Kind kind, bool edit)
     reopenKind(kind, id);
 }
 
-void TMainFrm::dxBarButton25Click() { editVAT(VAT, false); }
-void TMainFrm::dxBarButton26Click() { editVAT(VAT, true); }
-void TMainFrm::dxBarButton27Click() { deleteRecord(VAT); }
+void TMainFrm::dxBarButton25Click() { editVAT(Kind::VAT, false); }
+void TMainFrm::dxBarButton26Click() { editVAT(Kind::VAT, true); }
+void TMainFrm::dxBarButton27Click() { deleteRecord(Kind::VAT); }
 
-// Countries are edited in the country list itself: the dialog posts the row (and stays
+// Kind::Countries are edited in the country list itself: the dialog posts the row (and stays
 // open while the row is refused); whatever did not post is cancelled, an insertion too.
 // The list is not reopened and the country selector not rebuilt.
 void TMainFrm::editCountry(Kind kind, bool edit)
@@ -215,9 +215,9 @@ void TMainFrm::editCountry(Kind kind, bool edit)
     ModalDialog::exec(*m_dialogs->CountryEdtFrm);
 }
 
-void TMainFrm::dxBarButton16Click() { editCountry(Countries, false); }
-void TMainFrm::dxBarButton17Click() { editCountry(Countries, true); }
-void TMainFrm::dxBarButton18Click() { deleteRecord(Countries); }
+void TMainFrm::dxBarButton16Click() { editCountry(Kind::Countries, false); }
+void TMainFrm::dxBarButton17Click() { editCountry(Kind::Countries, true); }
+void TMainFrm::dxBarButton18Click() { deleteRecord(Kind::Countries); }
 
 // Deletion asks first. An empty list has nothing to delete: it says so and asks nothing.
 void TMainFrm::deleteRecord(Kind kind)

@@ -121,11 +121,11 @@ void TMainFrm::dxBarButton21Click()
     try {
         m_dm->ExecuteScript(dialog.script->toPlainText());
     } catch (...) {
-        if (m_activeKind != Countries)
+        if (m_activeKind != Kind::Countries)
             reopenKind(m_activeKind);
         throw;
     }
-    if (m_activeKind != Countries)
+    if (m_activeKind != Kind::Countries)
         reopenKind(m_activeKind);
 }
 

@@ -15,7 +15,7 @@
 
 Query *TMainFrm::kindQuery(Kind kind) const
 {
-    return m_dm ? m_dm->selection()->query(m_grids->entry(kind).table) : nullptr;
+    return m_dm ? m_dm->selection()->query(kind) : nullptr;
 }
 
 void TMainFrm::bindGrids()

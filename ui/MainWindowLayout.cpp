@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -75,7 +74,7 @@ void TMainFrm::createLayout()
     for (const KindDescriptor &kind : KindDescriptor::all()) {
         auto *radio = named(new QRadioButton(QString::fromUtf8(kind.radioCaption), cxGroupBox1), kind.radio);
         kindsLayout->addWidget(radio);
-        if (DataKind::of(kind.table).parameter != DataKind::Parameter::CountryAndCurrency)
+        if (DataKind::of(kind.kind).parameter != DataKind::Parameter::CountryAndCurrency)
             continue;
         cxLookupComboBox1 = named(new LookupComboBox(cxGroupBox1), "cxLookupComboBox1");
         cxLookupComboBox1->setMinimumWidth(169);
@@ -91,26 +90,12 @@ void TMainFrm::createLayout()
     panel1Layout->addWidget(cxGroupBox1);
 
     m_grids = new KindGrids(cxGroupBox1, this, Panel3);
-    cxGrid1DBTableView1 = m_grids->entry(Countries).view;
-    cxGrid1DBTableView2 = m_grids->entry(ExchangeRates).view;
-    cxGrid1DBTableView4 = m_grids->entry(RefinancingRate).view;
+    cxGrid1DBTableView1 = m_grids->entry(Kind::Countries).view;
+    cxGrid1DBTableView2 = m_grids->entry(Kind::ExchangeRates).view;
+    cxGrid1DBTableView4 = m_grids->entry(Kind::RefinancingRate).view;
     cxGrid1DBTableView1->installEventFilter(this);
 
-    // Panel4 keeps its height whether the bar shows or not, and the bar takes what width
-    // there is: the window never resizes itself for a run.
-    Panel4 = named(new QWidget(cxTabSheet1), "Panel4");
-    auto *panel4Layout = new QHBoxLayout(Panel4);
-    cxProgressBar1 = named(new QProgressBar(Panel4), "cxProgressBar1");
-    cxProgressBar1->hide();
-    cxButtonCancelUpdate = named(new QPushButton(QStringLiteral("Отмена"), Panel4), "cxButtonCancelUpdate");
-    cxButtonCancelUpdate->setMinimumSize(75, 25);
-    cxButtonCancelUpdate->hide();
-    panel4Layout->addWidget(cxProgressBar1, 1);
-    panel4Layout->addWidget(cxButtonCancelUpdate);
-    // As high as the bar and its button need, not more: the band stays empty between runs.
-    const QMargins margins = panel4Layout->contentsMargins();
-    Panel4->setFixedHeight(margins.top() + margins.bottom()
-                           + qMax(cxProgressBar1->sizeHint().height(), cxButtonCancelUpdate->sizeHint().height()));
+    Panel4 = new UpdateRun(cxTabSheet1);
 
     panel3Layout->addWidget(Panel1, 0, 0);
     panel3Layout->addWidget(m_grids, 0, 1);

@@ -86,7 +86,7 @@ void TMainFrm::LocalizeForms()
     menu(dxBarSubItem12, "Menu.Help");
     menu(dxBarSubItem13, "String.title_expense_comment");
     dxBarButton1->setText(text("String.Exchange_rate") + QStringLiteral(" (The Central Bank of the Russian Federation)"));
-    cxButtonCancelUpdate->setText(text("Button.Cancel"));
+    Panel4->cxButtonCancelUpdate->setText(text("Button.Cancel"));
     cxBarEditItem1Caption->setText(text("Menu.InterfaceLang"));
     cxBarEditItem1->setToolTip(cxBarEditItem1Caption->text());
     action(dxBarButton5, "String.Content", Hint::Caption);

@@ -16,11 +16,11 @@ void TMainFrm::refreshPanelOf(Kind kind)
     m_panel->showRecord(*query, *panel, *QZDLocalizer1);
 }
 
-void TMainFrm::ExchangeRateRecordChange() { refreshPanelOf(ExchangeRates); }
-void TMainFrm::FederalFundsRateRecordChange() { refreshPanelOf(RefinancingRate); }
-void TMainFrm::InflationIndexRecordChange() { refreshPanelOf(InflationIndex); }
-void TMainFrm::MinimumWageRecordChange() { refreshPanelOf(MinimumWage); }
-void TMainFrm::VATIndexRecordChange() { refreshPanelOf(VAT); }
+void TMainFrm::ExchangeRateRecordChange() { refreshPanelOf(Kind::ExchangeRates); }
+void TMainFrm::FederalFundsRateRecordChange() { refreshPanelOf(Kind::RefinancingRate); }
+void TMainFrm::InflationIndexRecordChange() { refreshPanelOf(Kind::InflationIndex); }
+void TMainFrm::MinimumWageRecordChange() { refreshPanelOf(Kind::MinimumWage); }
+void TMainFrm::VATIndexRecordChange() { refreshPanelOf(Kind::VAT); }
 
 Currency TMainFrm::FastCalcRate() const
 {

@@ -111,7 +111,7 @@ void TMainFrm::followSelection()
         }
     });
     connect(selection, &Selection::listReopened, this, [this](StoreChange::Table table) {
-        if (table == m_grids->entry(m_activeKind).table)
+        if (table == m_activeKind)
             guarded([this] { refreshPanel(); });
     });
 }
@@ -129,14 +129,14 @@ void TMainFrm::cxLookupComboBox1PropertiesChange()
 void TMainFrm::cxRadioButton1Click()
 {
     m_activeKind = m_grids->checkedKind();
-    cxLookupComboBox1->setEnabled(m_activeKind == ExchangeRates);
+    cxLookupComboBox1->setEnabled(m_activeKind == Kind::ExchangeRates);
     const bool search = m_grids->entry(m_activeKind).descriptor->quickSearch;
     m_panel->setSearchEnabled(search);
     m_grids->showKind(m_activeKind);
     if (m_dm)
-        m_dm->selection()->selectKind(m_grids->entry(m_activeKind).table);
+        m_dm->selection()->selectKind(m_activeKind);
     refreshPanel();
-    m_settings.ActData = m_activeKind;
+    m_settings.ActData = int(m_activeKind);
 }
 
 void TMainFrm::refreshPanel()
@@ -146,5 +146,5 @@ void TMainFrm::refreshPanel()
 
 void TMainFrm::reopenKind(Kind kind, const QString &focusId)
 {
-    m_dm->selection()->reopen(m_grids->entry(kind).table, focusId);
+    m_dm->selection()->reopen(kind, focusId);
 }

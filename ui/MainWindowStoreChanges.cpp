@@ -24,9 +24,9 @@ void TMainFrm::followStoreChange(const StoreChange &change)
     for (const KindGrids::Entry &info : m_grids->entries()) {
         Query *query = kindQuery(info.kind);
         // A row being edited in place is the user's: it is not thrown away.
-        if (info.kind == Countries || !query->Active() || query->state() != Query::State::Browse)
+        if (info.kind == Kind::Countries || !query->Active() || query->state() != Query::State::Browse)
             continue;
-        if (m_dm->selection()->touches(info.table, change))
+        if (m_dm->selection()->touches(info.kind, change))
             reopenKind(info.kind, query->RecNo() < 0 ? QString() : query->FieldByName(QStringLiteral("id")).AsString());
     }
 }

@@ -20,7 +20,7 @@ class StoreChangesTest : public QObject
 
     static QString describe(const StoreChange &change)
     {
-        static const char *tables[] = {"rates", "refinancing", "wage", "inflation", "vat", "countries", "anything"};
+        static const char *tables[] = {nullptr, "rates", "refinancing", "wage", "inflation", "vat", "countries", "anything"};
         return QStringLiteral("%1 %2 %3/%4")
             .arg(QLatin1String(tables[int(change.table)]), change.countryId)
             .arg(change.fromCurrency)

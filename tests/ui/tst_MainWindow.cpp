@@ -229,7 +229,7 @@ void MainWindowTest::startsOnRussiaAndExchangeRates()
     QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(m_window->selectedCountryId(), m_ids["Russia"]);
     QCOMPARE(child<QComboBox>("cxImageComboBox1")->currentText(), QStringLiteral(" RUB 643"));
-    QCOMPARE(m_window->activeKind(), TMainFrm::ExchangeRates);
+    QCOMPARE(m_window->activeKind(), TMainFrm::Kind::ExchangeRates);
     QCOMPARE(child<QStackedWidget>("cxGrid1")->currentWidget()->objectName(), QStringLiteral("cxGrid1Level2"));
     QCOMPARE(child<LookupComboBox>("cxLookupComboBox1")->currentText(), QStringLiteral("US Dollar"));
     QCOMPARE(child<QTableView>("cxGrid1DBTableView2")->model()->rowCount(), 3);
@@ -718,7 +718,7 @@ void MainWindowTest::datedWritesUseTheSelectorsCountry()
     m_window->alignStoreCountry();
     QCOMPARE(dm.myqryCountry->FieldByName("ID").AsString(), m_ids["Russia"]);
     dm.myqryCountry->Locate("ID", m_ids["Japan"]);
-    m_window->reopenKind(TMainFrm::VAT);
+    m_window->reopenKind(TMainFrm::Kind::VAT);
     QCOMPARE(dm.myqryCountry->FieldByName("ID").AsString(), m_ids["Russia"]);
     QCOMPARE(dm.mqryVAT->RecordCount(), 2);
 }

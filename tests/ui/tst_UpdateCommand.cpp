@@ -11,6 +11,7 @@
 #include "localization/Localizer.h"
 #include "store/Query.h"
 #include "store/Tdm.h"
+#include "ui/widgets/MessageBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,7 +52,7 @@ class UpdateCommandTest : public QObject
 
     QStringList stored() { return fixture->rows(ratesSql + QStringLiteral(" ORDER BY DayDate")); }
     int gridRows() { return window().cxGrid1DBTableView2->model()->rowCount(); }
-    bool progressShown() { return window().cxProgressBar1->isVisible() || window().cxButtonCancelUpdate->isVisible(); }
+    bool progressShown() { return window().Panel4->cxProgressBar1->isVisible() || window().Panel4->cxButtonCancelUpdate->isVisible(); }
 
     // Runs the command; the options dialog, when it opens, is given these days and
     // closed with "Обновить" (accept) or "Отмена". Gives the message box's text.
@@ -106,6 +107,8 @@ private slots:
         QVERIFY(window().dxBarButton1->isEnabled());
     }
 
+    // The grid follows the store's announcement of the run's writes, which reaches the
+    // window through its event loop.
     void ratesOfTheDollarAreStoredAndShown()
     {
         // While the bank is asked, the window shows a busy bar and Cancel, and goes on
@@ -113,8 +116,8 @@ private slots:
         // for the run's end.
         bool busy = false;
         const auto watch = connect(&bank, &BankServer::requestReceived, this, [&] {
-            busy = window().cxProgressBar1->isVisible() && window().cxProgressBar1->maximum() == 0
-                   && window().cxButtonCancelUpdate->isVisible() && !window().dxBarButton1->isEnabled();
+            busy = window().Panel4->cxProgressBar1->isVisible() && window().Panel4->cxProgressBar1->maximum() == 0
+                   && window().Panel4->cxButtonCancelUpdate->isVisible() && !window().dxBarButton1->isEnabled();
         });
         QCOMPARE(updateUsd(), QString());
         disconnect(watch);
@@ -126,7 +129,7 @@ private slots:
         QCOMPARE(rates.size(), 8);
         QCOMPARE(rates.first(), QStringLiteral("2001-03-02 643 840 28.62 1 internet"));
         QCOMPARE(rates.at(2), QStringLiteral("2001-03-06 643 840 28.66 1 internet"));
-        QCOMPARE(gridRows(), 8);
+        QTRY_COMPARE(gridRows(), 8);
     }
 
     void barSpansTheWindowWhichKeepsItsSize()
@@ -140,9 +143,9 @@ private slots:
         const auto watch = connect(&bank, &BankServer::requestReceived, this, [&] {
             QCoreApplication::processEvents();
             during = window().size();
-            const QRect bar(window().cxProgressBar1->mapTo(&window(), QPoint(0, 0)), window().cxProgressBar1->size());
+            const QRect bar(window().Panel4->cxProgressBar1->mapTo(&window(), QPoint(0, 0)), window().Panel4->cxProgressBar1->size());
             barLeft = bar.left();
-            barRight = window().cxButtonCancelUpdate->mapTo(&window(), QPoint(window().cxButtonCancelUpdate->width(), 0)).x();
+            barRight = window().Panel4->cxButtonCancelUpdate->mapTo(&window(), QPoint(window().Panel4->cxButtonCancelUpdate->width(), 0)).x();
         });
         QCOMPARE(updateUsd(), QString());
         disconnect(watch);
@@ -229,30 +232,32 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("06.03.2001")) && text.contains(QStringLiteral("28;66")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("2 rates were stored")), qPrintable(text));
         QCOMPARE(stored().size(), 2);
-        QCOMPARE(gridRows(), 2);
+        QTRY_COMPARE(gridRows(), 2);
     }
 
     void cancelHalfwayKeepsWhatWasStored()
     {
         // Cancel is pressed as the bar shows the first of the eight values.
         bool pressed = false;
-        const auto cancel = connect(window().cxProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
-            if (value != 0 || window().cxProgressBar1->maximum() != 8 || pressed)
+        const auto cancel = connect(window().Panel4->cxProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value != 0 || window().Panel4->cxProgressBar1->maximum() != 8 || pressed)
                 return;
-            QVERIFY(window().cxButtonCancelUpdate->isVisible());
-            QTest::mouseClick(window().cxButtonCancelUpdate, Qt::LeftButton);
+            QVERIFY(window().Panel4->cxButtonCancelUpdate->isVisible());
+            QTest::mouseClick(window().Panel4->cxButtonCancelUpdate, Qt::LeftButton);
             pressed = true;
         });
         const QString text = updateUsd();
         disconnect(cancel);
         QVERIFY(pressed);
         QVERIFY2(text.contains(QStringLiteral("cancelled after 1 of 8 rates; 1 rate was stored")), qPrintable(text));
+        // The user's own cancel is a note of what was kept, not an error.
+        QCOMPARE(MessageBox::lastIcon(), QMessageBox::Information);
         QCOMPARE(stored(), QStringList{QStringLiteral("2001-03-02 643 840 28.62 1 internet")});
-        QCOMPARE(gridRows(), 1);
+        QTRY_COMPARE(gridRows(), 1);
 
         // The next run is not cancelled by the last one's Cancel.
         QCOMPARE(updateUsd(), QString());
-        QCOMPARE(gridRows(), 8);
+        QTRY_COMPARE(gridRows(), 8);
     }
 
     void dialogOffersTheLastTenDaysEachRun()
@@ -277,7 +282,7 @@ private slots:
             QCOMPARE(window().dxBarSubItem13->title(), text("String.title_expense_comment"));
             QCOMPARE(window().dxBarButton1->text(),
                      text("String.Exchange_rate") + QStringLiteral(" (The Central Bank of the Russian Federation)"));
-            QCOMPARE(window().cxButtonCancelUpdate->text(), text("Button.Cancel"));
+            QCOMPARE(window().Panel4->cxButtonCancelUpdate->text(), text("Button.Cancel"));
             QCOMPARE(window().UpdateOptFrm->windowTitle(), text("String.title_upgrade_database"));
             QCOMPARE(window().UpdateOptFrm->cxButton2->text(), text("String.Refresh"));
         }

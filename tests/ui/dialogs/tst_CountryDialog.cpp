@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(countries(), stored);
         QCOMPARE(list->state(), Query::State::Browse);
         QCOMPARE(list->RecordCount(), before + (ok ? 1 : 0));
-        QCOMPARE(fixture->window().activeKind(), TMainFrm::Countries);
+        QCOMPARE(fixture->window().activeKind(), TMainFrm::Kind::Countries);
         if (!ok)
             return;
         // The new row has a fresh identifier and the flag in both sizes; it is the current row.

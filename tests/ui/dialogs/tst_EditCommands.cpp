@@ -127,8 +127,8 @@ private slots:
             const QStringList parts = rate.split(QLatin1Char(' '));
             dm().ExchangeRateAdd(643, 840, amount(parts[1]), amount(QStringLiteral("1")), day(parts[0]), QStringLiteral("manual"));
         }
-        window().reopenKind(TMainFrm::ExchangeRates);
-        focusDay(TMainFrm::ExchangeRates, focus);
+        window().reopenKind(TMainFrm::Kind::ExchangeRates);
+        focusDay(TMainFrm::Kind::ExchangeRates, focus);
         if (existing.isEmpty())
             window().setSelectedCurrency(action == QLatin1String("dxBarButton7") ? 0 : 840);
 
@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(fixture->rows(QStringLiteral("SELECT DayDate, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, "
                                               "Source FROM tblexchangerate ORDER BY DayDate")),
                  stored);
-        QCOMPARE(window().activeKind(), TMainFrm::ExchangeRates);
+        QCOMPARE(window().activeKind(), TMainFrm::Kind::ExchangeRates);
         if (ok && message.isEmpty()) {
             // The list is reread and its first record has the focus.
             Query *rates = dm().mqryExchangeRate;
@@ -180,8 +180,8 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("focusAfter");
 
-        const int refinancing = TMainFrm::RefinancingRate;
-        const int inflation = TMainFrm::InflationIndex;
+        const int refinancing = int(TMainFrm::Kind::RefinancingRate);
+        const int inflation = int(TMainFrm::Kind::InflationIndex);
         const QString refinancingCaption = QStringLiteral("Ставка рефинансирования");
         const QString inflationCaption = QStringLiteral("Индекс инфляции");
         QTest::newRow("refinancing add") << "dxBarButton12" << refinancing << QStringList() << "" << refinancingCaption
@@ -226,7 +226,7 @@ private slots:
         QFETCH(QString, focusAfter);
 
         const auto kindCode = TMainFrm::Kind(kind);
-        const bool refinancing = kindCode == TMainFrm::RefinancingRate;
+        const bool refinancing = kindCode == TMainFrm::Kind::RefinancingRate;
         for (const QString &record : existing) {
             const QStringList parts = record.split(QLatin1Char(' '));
             if (refinancing)
@@ -321,8 +321,8 @@ private slots:
 
         dm().MinimumWageAdd(QDate(2009, 1, 1), amount(QStringLiteral("4330")), amount(QStringLiteral("26")), QStringLiteral("manual"));
         dm().MinimumWageAdd(QDate(2010, 1, 1), amount(QStringLiteral("4330")), amount(QStringLiteral("26,5")), QStringLiteral("manual"));
-        window().reopenKind(TMainFrm::MinimumWage);
-        focusDay(TMainFrm::MinimumWage, focus);
+        window().reopenKind(TMainFrm::Kind::MinimumWage);
+        focusDay(TMainFrm::Kind::MinimumWage, focus);
         Query *wages = dm().mqryMinimumWage;
         // A record written by another program meanwhile shows after Cancel too.
         const QString elsewhere = QStringLiteral("1999-01-01");
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(fixture->rows(QStringLiteral("SELECT DayDate, mValue, mValueInDay, Source FROM tblminimumwage "
                                               "ORDER BY DayDate, mValue")),
                  stored);
-        QCOMPARE(window().activeKind(), TMainFrm::MinimumWage);
+        QCOMPARE(window().activeKind(), TMainFrm::Kind::MinimumWage);
     }
 
     // The add dialog of the minimum wage shows the amounts last entered; VAT's shows 0.
@@ -428,7 +428,7 @@ private slots:
 
         dm().VATAdd(amount(QStringLiteral("18")), QStringLiteral("Standard"), QStringLiteral("manual"));
         dm().VATAdd(amount(QStringLiteral("10")), QStringLiteral("Food"), QStringLiteral("manual"));
-        window().reopenKind(TMainFrm::VAT);
+        window().reopenKind(TMainFrm::Kind::VAT);
         Query *rates = dm().mqryVAT;
         if (!focus.isEmpty())
             QVERIFY(rates->Locate(QStringLiteral("mvalue"), QVariant::fromValue(amount(focus))));
@@ -445,7 +445,7 @@ private slots:
             return press(dialog, ok);
         });
         QCOMPARE(fixture->rows(QStringLiteral("SELECT mvalue, Description, Source FROM tblvat ORDER BY mvalue")), stored);
-        QCOMPARE(window().activeKind(), TMainFrm::VAT);
+        QCOMPARE(window().activeKind(), TMainFrm::Kind::VAT);
         QCOMPARE(rates->FieldByName(QStringLiteral("mvalue")).AsCurrency(), amount(focusAfter));
     }
 
@@ -511,15 +511,15 @@ private slots:
         const QString empty = QStringLiteral("The list is empty: there is no record to delete");
         const int yes = QMessageBox::Yes;
         const int no = QMessageBox::No;
-        QTest::newRow("rate, yes") << "dxBarButton8" << int(TMainFrm::ExchangeRates) << "tblexchangerate" << false << yes << 1 << question;
-        QTest::newRow("rate, no") << "dxBarButton8" << int(TMainFrm::ExchangeRates) << "tblexchangerate" << false << no << 2 << question;
-        QTest::newRow("rate, empty list") << "dxBarButton8" << int(TMainFrm::ExchangeRates) << "tblexchangerate" << true << yes << 0 << empty;
-        QTest::newRow("minimum wage, yes") << "dxBarButton11" << int(TMainFrm::MinimumWage) << "tblminimumwage" << false << yes << 1 << question;
-        QTest::newRow("refinancing, yes") << "dxBarButton14" << int(TMainFrm::RefinancingRate) << "tblfederalfundsrate" << false << yes << 1 << question;
-        QTest::newRow("inflation, no") << "dxBarButton24" << int(TMainFrm::InflationIndex) << "tblinflationindex" << false << no << 2 << question;
-        QTest::newRow("inflation, empty list") << "dxBarButton24" << int(TMainFrm::InflationIndex) << "tblinflationindex" << true << yes << 0 << empty;
-        QTest::newRow("VAT, yes") << "dxBarButton27" << int(TMainFrm::VAT) << "tblvat" << false << yes << 1 << question;
-        QTest::newRow("country, yes") << "dxBarButton18" << int(TMainFrm::Countries) << "tblcurrency" << false << yes << 2 << question;
+        QTest::newRow("rate, yes") << "dxBarButton8" << int(TMainFrm::Kind::ExchangeRates) << "tblexchangerate" << false << yes << 1 << question;
+        QTest::newRow("rate, no") << "dxBarButton8" << int(TMainFrm::Kind::ExchangeRates) << "tblexchangerate" << false << no << 2 << question;
+        QTest::newRow("rate, empty list") << "dxBarButton8" << int(TMainFrm::Kind::ExchangeRates) << "tblexchangerate" << true << yes << 0 << empty;
+        QTest::newRow("minimum wage, yes") << "dxBarButton11" << int(TMainFrm::Kind::MinimumWage) << "tblminimumwage" << false << yes << 1 << question;
+        QTest::newRow("refinancing, yes") << "dxBarButton14" << int(TMainFrm::Kind::RefinancingRate) << "tblfederalfundsrate" << false << yes << 1 << question;
+        QTest::newRow("inflation, no") << "dxBarButton24" << int(TMainFrm::Kind::InflationIndex) << "tblinflationindex" << false << no << 2 << question;
+        QTest::newRow("inflation, empty list") << "dxBarButton24" << int(TMainFrm::Kind::InflationIndex) << "tblinflationindex" << true << yes << 0 << empty;
+        QTest::newRow("VAT, yes") << "dxBarButton27" << int(TMainFrm::Kind::VAT) << "tblvat" << false << yes << 1 << question;
+        QTest::newRow("country, yes") << "dxBarButton18" << int(TMainFrm::Kind::Countries) << "tblcurrency" << false << yes << 2 << question;
     }
     void deletion()
     {

@@ -39,7 +39,7 @@ class EngineeringHelpTest : public QObject
         for (int day = 1; day <= 3; ++day)
             dm().ExchangeRateAdd(643, 840, Currency::fromUnits(300000 + day), Currency::fromUnits(10000), QDate(2010, 5, day),
                                  QStringLiteral("manual"));
-        window().reopenKind(TMainFrm::ExchangeRates);
+        window().reopenKind(TMainFrm::Kind::ExchangeRates);
     }
 
     int storedRates() { return fixture->rows(QStringLiteral("SELECT id FROM tblexchangerate")).size(); }

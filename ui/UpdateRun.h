@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QProgressBar;
+class QPushButton;
+class Tdm;
+class TDefaultOutIntf;
+class TQZDLocalizer;
+class TUpdateOptFrm;
+class iUpdatePlug;
+
+// The update runs of the Update menu and the band across the bottom of the window that
+// shows them: the progress bar and its Cancel button. It owns the two bank plug-ins and
+// their host over the store; what a run stores reaches the window through the store's
+// change announcements.
+class UpdateRun : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Bank { CentralBank, EuroBank };
+
+    explicit UpdateRun(QWidget *parent);
+    ~UpdateRun() override;
+
+    // Creates the plug-ins over the store; `dialog` asks for the days, `tell` shows why a
+    // run does not start.
+    void link(Tdm &store, TQZDLocalizer &localizer, TUpdateOptFrm *dialog, std::function<void(const QString &)> tell);
+    iUpdatePlug &plug(Bank bank) const;
+
+    // A run of the bank's rates of `toCurrency` in the selected country's currency.
+    // Throws TessaranError for a run that fails; a run the user cancels is no error (what
+    // it stored before stays). Returns whether the run completed.
+    bool run(Bank bank, int toCurrency);
+    bool running() const { return m_running; }
+    // The window closes during a run: the run is cancelled and its end is reported on
+    // the console, not in a box nobody would see.
+    void abandon();
+
+    QProgressBar *cxProgressBar1;
+    QPushButton *cxButtonCancelUpdate;   // stops a running update
+
+signals:
+    void runningChanged(bool running);
+    // The user cancelled the run: what it stored before stays, as the text says.
+    void cancelled(const QString &text);
+
+private:
+    void showBusy();
+    void showProgress(int value, int count);
+    void showIdle();
+
+    Tdm *m_store = nullptr;
+    std::shared_ptr<TDefaultOutIntf> m_host;
+    std::shared_ptr<iUpdatePlug> m_centralBank;
+    std::shared_ptr<iUpdatePlug> m_euroBank;
+    bool m_running = false;
+    bool m_abandoned = false;
+    bool m_cancelled = false;
+};
