@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "automation/AutomationBusObject.h"
+#include "app/StartLifetime.h"
 #include "automation/ClientTracker.h"
 #include "platform/ConsoleReport.h"
 #include "app/HandOff.h"
@@ -101,13 +102,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     AutomationBusObject object(server);
     ClientTracker tracker(bus, ClientTracker::configuredGracePeriod());
     QObject::connect(&object, &AutomationBusObject::clientCalled, &tracker, &ClientTracker::clientCalled);
-    if (automation) {
-        QObject::connect(&tracker, &ClientTracker::released, &terminations, &TerminationSignals::endEveryLoop);
-        if (window)
-            QObject::connect(window.get(), &TMainFrm::shownChanged, &tracker, &ClientTracker::setHeld);
-    } else {
-        QObject::connect(window.get(), &TMainFrm::closed, &application, &QCoreApplication::quit);
-    }
+    connectStartLifetime(automation, tracker, terminations, window.get(), application);
     // Without its bus connection nobody can reach the server or release it.
     bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
                 QStringLiteral("Disconnected"), &terminations, SLOT(endEveryLoop()));

@@ -211,7 +211,8 @@ void AppLifetimeTest::normalStartShowsTheWindow()
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
     // The user ends a normal start, not its clients: after the bus has seen the client
     // leave, the same program answers the next one, call after call. (A next call may
-    // still come before such a quit; tst_client_tracker is where waits are proved.)
+    // still come before such a quit; tst_start_lifetime proves the wiring on a clock the test
+    // advances.)
     const QString name = client.baseService();
     session.disconnectClient(client);
     QDBusConnection next = session.connectClient();
