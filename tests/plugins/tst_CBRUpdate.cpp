@@ -9,7 +9,7 @@
 #include "tests/support/Socks5Proxy.h"
 #include "tests/support/StoreFixture.h"
 #include "plugins/TCBRUpdatePlug.h"
-#include "plugins/host/TDefaultOutIntf.h"
+#include "tests/support/BankRun.h"
 #include "platform/TessaranError.h"
 #include "settings/TessaranSettings.h"
 
@@ -29,20 +29,6 @@ quint16 closedPort()
     return server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0;
 }
 
-class TestFront : public iUpdateFront
-{
-public:
-    std::optional<DayRange> answer;
-    std::optional<DayRange> offered;
-    QStringList told;
-
-    std::optional<DayRange> AskDays(const DayRange &days) override
-    {
-        offered = days;
-        return answer;
-    }
-    void Tell(const QString &text) override { told << text; }
-};
 
 // The saved answer with its last record cut off.
 QByteArray withoutLastRecord(QByteArray answer)
@@ -99,11 +85,7 @@ class CBRUpdateTest : public QObject
     std::unique_ptr<StoreFixture> m_store;
     BankServer m_bank;
     Socks5Proxy m_socks;
-    std::shared_ptr<TestFront> m_front;
-    std::shared_ptr<TDefaultOutIntf> m_host;
-    std::unique_ptr<TCBRUpdatePlug> m_plug;
-    Calls m_progress;
-    QString m_error;
+    std::unique_ptr<BankRun> m_run;
 
     Tdm &dm() { return m_store->dm(); }
 
@@ -113,39 +95,14 @@ class CBRUpdateTest : public QObject
     bool run(int toCurrency, const QDate &first = QDate(2018, 9, 1), const QDate &last = QDate(2018, 9, 10),
              int fromCurrency = 643)
     {
-        m_front->answer = DayRange{first, last};
         CostomOptinsAndParam options;
         options.Country = QStringLiteral("Russia");
         options.CurrencyDeciminal = fromCurrency;
         options.ToCurrencyDeciminal = toCurrency;
-        m_plug->SetCustomOptoins(options);
-        m_progress.clear();
-        m_error.clear();
-        try {
-            return m_plug->Execute();
-        } catch (const TessaranError &error) {
-            m_error = error.message();
-            return false;
-        }
+        return m_run->run(options, DayRange{first, last});
     }
 
-    // "day|from|to|fromUnits|toUnits|source" per stored rate, by day.
-    QStringList rates()
-    {
-        Query q(dm().MyEmbCon, QStringLiteral("SELECT * FROM tblexchangerate ORDER BY DayDate, ToCurrency"));
-        q.Open();
-        QStringList result;
-        for (q.First(); !q.Eof(); q.Next()) {
-            result << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                          .arg(q.FieldByName(QStringLiteral("DayDate")).AsDate().toString(Qt::ISODate))
-                          .arg(q.FieldByName(QStringLiteral("FromCurrency")).AsInteger())
-                          .arg(q.FieldByName(QStringLiteral("ToCurrency")).AsInteger())
-                          .arg(q.FieldByName(QStringLiteral("FromNumberUnits")).AsCurrency().toSqlText(),
-                               q.FieldByName(QStringLiteral("ToNumberUnits")).AsCurrency().toSqlText(),
-                               q.FieldByName(QStringLiteral("Source")).AsString());
-        }
-        return result;
-    }
+    QStringList rates() { return m_run->storedRates(); }
 
     QStringList ids()
     {
@@ -227,17 +184,9 @@ void CBRUpdateTest::init()
         key.deleteValue(QLatin1String(name));
     dm().MyEmbCon->execute(QStringLiteral("DELETE FROM tblexchangerate"));
 
-    m_front = std::make_shared<TestFront>();
-    m_host = std::make_shared<TDefaultOutIntf>(dm());
-    // These tests follow the run value by value.
-    m_host->setProgressInterval(0);
-    connect(m_host.get(), &TDefaultOutIntf::progressChanged, this,
-            [this](int value, int count) { m_progress << qMakePair(value, count); });
-    m_plug = std::make_unique<TCBRUpdatePlug>(m_front);
-    m_plug->Initialize();
-    m_plug->SetCalBackIntf(m_host);
-    // The tests' server is local; no proxy of the machine may stand between.
-    m_plug->SetConnectOptoins(InetConnetOpt());
+    m_run = std::make_unique<BankRun>(dm(), [](std::shared_ptr<iUpdateFront> front) {
+        return std::make_unique<TCBRUpdatePlug>(std::move(front));
+    });
     m_bank.clearRequests();
     // The dollar's answer, of whichever currency was asked for.
     m_bank.setHandler([](const BankServer::Request &request) {
@@ -249,13 +198,12 @@ void CBRUpdateTest::init()
 
 void CBRUpdateTest::cleanup()
 {
-    m_plug.reset();
-    m_host.reset();
+    m_run.reset();
 }
 
 void CBRUpdateTest::requestCarriesThePathAndHeaders()
 {
-    QVERIFY2(run(840), qPrintable(m_error));
+    QVERIFY2(run(840), qPrintable(m_run->error));
     QCOMPARE(m_bank.requests().size(), 1);
     const BankServer::Request &request = m_bank.requests().first();
     QCOMPARE(request.method, QByteArray("GET"));
@@ -271,7 +219,7 @@ void CBRUpdateTest::headersComeFromTheSettings()
     key.writeString(QStringLiteral("CBRAccept"), QStringLiteral("application/xml"));
     // A trailing separator of the address is not doubled.
     key.writeString(QStringLiteral("CBRAddress"), m_bank.address() + u'/');
-    QVERIFY2(run(840), qPrintable(m_error));
+    QVERIFY2(run(840), qPrintable(m_run->error));
     const BankServer::Request &request = m_bank.requests().first();
     QVERIFY(request.target.startsWith("/scripts/XML_dynamic.asp?"));
     QCOMPARE(request.headers.value("user-agent"), QByteArray("curl/7.77.0"));
@@ -282,7 +230,7 @@ void CBRUpdateTest::headersComeFromTheSettings()
     qputenv("TESSARAN_CBR_ADDRESS", m_bank.address().toUtf8());
     const bool done = run(840);
     qunsetenv("TESSARAN_CBR_ADDRESS");
-    QVERIFY2(done, qPrintable(m_error));
+    QVERIFY2(done, qPrintable(m_run->error));
 }
 
 void CBRUpdateTest::mapEntries_data()
@@ -309,13 +257,13 @@ void CBRUpdateTest::mapEntries()
     const bool done = run(currency);
     if (expectedCode.isEmpty()) {
         QVERIFY(!done);
-        QVERIFY(m_error.isEmpty());
-        QCOMPARE(m_front->told, QStringList{QStringLiteral("Данная валюта не подерживается")});
-        QVERIFY(!m_front->offered);
+        QVERIFY(m_run->error.isEmpty());
+        QCOMPARE(m_run->front->told, QStringList{QStringLiteral("Данная валюта не подерживается")});
+        QVERIFY(!m_run->front->offered);
         QVERIFY(m_bank.requests().isEmpty());
         return;
     }
-    QVERIFY2(done, qPrintable(m_error));
+    QVERIFY2(done, qPrintable(m_run->error));
     QVERIFY(QString::fromLatin1(m_bank.requests().first().target).endsWith(
         expectedCode.startsWith(u'&') ? expectedCode : QStringLiteral("&VAL_NM_RQ=") + expectedCode));
 }
@@ -323,7 +271,7 @@ void CBRUpdateTest::mapEntries()
 void CBRUpdateTest::nominal100IsStoredAsTheBankGivesIt()
 {
     m_bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_6.xml"))));
-    QVERIFY2(run(392, QDate(2018, 9, 1), QDate(2018, 9, 4)), qPrintable(m_error));
+    QVERIFY2(run(392, QDate(2018, 9, 1), QDate(2018, 9, 4)), qPrintable(m_run->error));
     QVERIFY(m_bank.requests().first().target.endsWith("date_req1=01/09/2018&date_req2=04/09/2018&VAL_NM_RQ=R01820"));
     QCOMPARE(rates(), (QStringList{"2018-09-01|643|392|61.4704|100.0000|internet",
                                    "2018-09-04|643|392|61.0172|100.0000|internet"}));
@@ -334,32 +282,32 @@ void CBRUpdateTest::nominal100IsStoredAsTheBankGivesIt()
 void CBRUpdateTest::emptyRangeCompletesWithNothingStored()
 {
     m_bank.serve(BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_7_empty.xml"))));
-    QVERIFY2(run(840), qPrintable(m_error));
+    QVERIFY2(run(840), qPrintable(m_run->error));
     QCOMPARE(rates(), QStringList());
-    QCOMPARE(m_progress, (Calls{{0, 0}}));
-    QCOMPARE(m_plug->LastStored(), 0);
+    QCOMPARE(m_run->progress, (Calls{{0, 0}}));
+    QCOMPARE(m_run->plug->LastStored(), 0);
 }
 
 void CBRUpdateTest::progressAfterEveryValueThenTheEnd()
 {
     m_bank.serve(BankServer::Response::ok(threeRecords));
-    QVERIFY2(run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)), qPrintable(m_error));
-    QCOMPARE(m_progress, (Calls{{0, 3}, {1, 3}, {2, 3}, {0, 0}}));
+    QVERIFY2(run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)), qPrintable(m_run->error));
+    QCOMPARE(m_run->progress, (Calls{{0, 3}, {1, 3}, {2, 3}, {0, 0}}));
     QCOMPARE(rates(), (QStringList{"2021-08-28|643|156|11.4177|1.0000|internet", "2021-08-31|643|156|11.3780|1.0000|internet",
                                    "2021-09-01|643|156|11.3367|1.0000|internet"}));
-    QCOMPARE(m_plug->LastStored(), 3);
+    QCOMPARE(m_run->plug->LastStored(), 3);
 }
 
 void CBRUpdateTest::secondRunOverwritesTheSameRows()
 {
-    QVERIFY2(run(840), qPrintable(m_error));
+    QVERIFY2(run(840), qPrintable(m_run->error));
     const QStringList first = ids();
     QCOMPARE(first.size(), 2);
     dm().MyEmbCon->execute(QStringLiteral("UPDATE tblexchangerate SET Source='manual'"));
     QByteArray changed = BankServer::sample(QStringLiteral("dynamic_5.xml"));
     changed.replace("<Value>", "<Value>1");
     m_bank.serve(BankServer::Response::ok(changed));
-    QVERIFY2(run(840), qPrintable(m_error));
+    QVERIFY2(run(840), qPrintable(m_run->error));
     QCOMPARE(ids(), first);
     const QStringList stored = rates();
     QCOMPARE(stored.size(), 2);
@@ -376,7 +324,7 @@ void CBRUpdateTest::redirectIsFollowed()
             return BankServer::Response::redirect("/moved" + request.target);
         return BankServer::Response::ok(BankServer::sample(QStringLiteral("dynamic_5.xml")));
     });
-    QVERIFY2(run(840), qPrintable(m_error));
+    QVERIFY2(run(840), qPrintable(m_run->error));
     // (Qt may send a request twice when it reuses a connection; every one is the same GET.)
     QVERIFY(m_bank.requests().last().target.startsWith("/moved/scripts/XML_dynamic.asp?date_req1=01/09/2018"));
     QCOMPARE(rates().size(), 2);
@@ -412,10 +360,10 @@ void CBRUpdateTest::failedAnswersStoreNothing()
     m_bank.serve(response);
     QVERIFY(!run(840));
     for (const QString &part : expected)
-        QVERIFY2(m_error.contains(part), qPrintable(m_error));
+        QVERIFY2(m_run->error.contains(part), qPrintable(m_run->error));
     QCOMPARE(rates(), QStringList());
     // The run ends as every run does: the progress bar goes away.
-    QCOMPARE(m_progress, (Calls{{0, 0}}));
+    QCOMPARE(m_run->progress, (Calls{{0, 0}}));
 }
 
 void CBRUpdateTest::silentServerHitsTheTimeOut()
@@ -423,7 +371,7 @@ void CBRUpdateTest::silentServerHitsTheTimeOut()
     settingsKey().writeInteger(QStringLiteral("CBRTimeout"), 1);
     m_bank.serve(BankServer::Response::silent());
     QVERIFY(!run(840));
-    QVERIFY2(m_error.contains(QStringLiteral("did not answer within 1 s")), qPrintable(m_error));
+    QVERIFY2(m_run->error.contains(QStringLiteral("did not answer within 1 s")), qPrintable(m_run->error));
     QCOMPARE(rates(), QStringList());
 }
 
@@ -433,43 +381,43 @@ void CBRUpdateTest::recordThatDoesNotConvertKeepsTheEarlierOnes()
     answer.replace("<Value>11,3367</Value>", "<Value>11.3367</Value>");
     m_bank.serve(BankServer::Response::ok(answer));
     QVERIFY(!run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)));
-    QVERIFY2(m_error.contains(QStringLiteral("record of 01.09.2021 does not convert: Value \"11.3367\"")), qPrintable(m_error));
-    QVERIFY2(m_error.contains(QStringLiteral("2 rates were stored")), qPrintable(m_error));
+    QVERIFY2(m_run->error.contains(QStringLiteral("record of 01.09.2021 does not convert: Value \"11.3367\"")), qPrintable(m_run->error));
+    QVERIFY2(m_run->error.contains(QStringLiteral("2 rates were stored")), qPrintable(m_run->error));
     QCOMPARE(rates().size(), 2);
-    QCOMPARE(m_progress, (Calls{{0, 3}, {1, 3}, {0, 0}}));
+    QCOMPARE(m_run->progress, (Calls{{0, 3}, {1, 3}, {0, 0}}));
 }
 
 void CBRUpdateTest::cancelHalfwayKeepsWhatWasStored()
 {
     m_bank.serve(BankServer::Response::ok(threeRecords));
-    const auto cancel = connect(m_host.get(), &TDefaultOutIntf::progressChanged, m_host.get(), [this](int value, int count) {
+    const auto cancel = connect(m_run->host.get(), &TDefaultOutIntf::progressChanged, m_run->host.get(), [this](int value, int count) {
         if (value == 0 && count == 3)
-            m_host->Cancel();
+            m_run->host->Cancel();
     });
     QVERIFY(!run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)));
     disconnect(cancel);
-    QVERIFY2(m_error.contains(QStringLiteral("cancelled after 1 of 3 rates; 1 rate was stored")), qPrintable(m_error));
+    QVERIFY2(m_run->error.contains(QStringLiteral("cancelled after 1 of 3 rates; 1 rate was stored")), qPrintable(m_run->error));
     QCOMPARE(rates().size(), 1);
-    QCOMPARE(m_progress, (Calls{{0, 3}, {0, 0}}));
-    QVERIFY(!m_host->Cancelled());
+    QCOMPARE(m_run->progress, (Calls{{0, 3}, {0, 0}}));
+    QVERIFY(!m_run->host->Cancelled());
 
     // The next run is not cancelled by the last one's request.
-    QVERIFY2(run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)), qPrintable(m_error));
+    QVERIFY2(run(156, QDate(2021, 8, 28), QDate(2021, 9, 2)), qPrintable(m_run->error));
     QCOMPARE(rates().size(), 3);
 }
 
 void CBRUpdateTest::cancelWhileDownloading()
 {
     bool busyShown = false;
-    connect(m_host.get(), &TDefaultOutIntf::fetching, this, [&busyShown] { busyShown = true; });
+    connect(m_run->host.get(), &TDefaultOutIntf::fetching, this, [&busyShown] { busyShown = true; });
     m_bank.serve(BankServer::Response::silent());
-    const auto cancel = connect(&m_bank, &BankServer::requestReceived, m_host.get(), &TDefaultOutIntf::Cancel);
+    const auto cancel = connect(&m_bank, &BankServer::requestReceived, m_run->host.get(), &TDefaultOutIntf::Cancel);
     QVERIFY(!run(840));
     disconnect(cancel);
     QVERIFY(busyShown);
-    QVERIFY2(m_error.contains(QStringLiteral("cancelled")), qPrintable(m_error));
+    QVERIFY2(m_run->error.contains(QStringLiteral("cancelled")), qPrintable(m_run->error));
     QCOMPARE(rates(), QStringList());
-    QCOMPARE(m_progress, (Calls{{0, 0}}));
+    QCOMPARE(m_run->progress, (Calls{{0, 0}}));
 }
 
 void CBRUpdateTest::refusedBeforeAnyRequest_data()
@@ -496,26 +444,26 @@ void CBRUpdateTest::refusedBeforeAnyRequest()
     QFETCH(QDate, last);
     QFETCH(QString, told);
     QVERIFY(!run(toCurrency, first, last, fromCurrency));
-    QVERIFY2(m_error.isEmpty(), qPrintable(m_error));
-    QCOMPARE(m_front->told.size(), 1);
-    QVERIFY2(m_front->told.first().contains(told), qPrintable(m_front->told.first()));
+    QVERIFY2(m_run->error.isEmpty(), qPrintable(m_run->error));
+    QCOMPARE(m_run->front->told.size(), 1);
+    QVERIFY2(m_run->front->told.first().contains(told), qPrintable(m_run->front->told.first()));
     QVERIFY(m_bank.requests().isEmpty());
-    QCOMPARE(m_progress, Calls());
+    QCOMPARE(m_run->progress, Calls());
 }
 
 void CBRUpdateTest::dialogOffersTheLastTenDays()
 {
-    m_front->answer.reset();
+    m_run->front->answer.reset();
     CostomOptinsAndParam options;
     options.CurrencyDeciminal = 643;
     options.ToCurrencyDeciminal = 840;
-    m_plug->SetCustomOptoins(options);
-    QVERIFY(!m_plug->Execute());
-    QVERIFY(m_front->offered);
-    QCOMPARE(m_front->offered->last, QDate::currentDate());
-    QCOMPARE(m_front->offered->first, QDate::currentDate().addDays(-10));
+    m_run->plug->SetCustomOptoins(options);
+    QVERIFY(!m_run->plug->Execute());
+    QVERIFY(m_run->front->offered);
+    QCOMPARE(m_run->front->offered->last, QDate::currentDate());
+    QCOMPARE(m_run->front->offered->first, QDate::currentDate().addDays(-10));
     QVERIFY(m_bank.requests().isEmpty());
-    QCOMPARE(m_progress, Calls());
+    QCOMPARE(m_run->progress, Calls());
 }
 
 void CBRUpdateTest::httpProxyWithUserAndPassword()
@@ -538,26 +486,26 @@ void CBRUpdateTest::httpProxyWithUserAndPassword()
     proxy.UseAuthorization = true;
     proxy.User = QStringLiteral("clerk");
     proxy.Password = QStringLiteral("s3cret");
-    m_plug->SetConnectOptoins(proxy);
-    QVERIFY2(run(840), qPrintable(m_error));
+    m_run->plug->SetConnectOptoins(proxy);
+    QVERIFY2(run(840), qPrintable(m_run->error));
     QVERIFY(m_bank.requests().last().target.startsWith("http://bank.invalid/scripts/XML_dynamic.asp?date_req1=01/09/2018"));
     QCOMPARE(rates().size(), 2);
 
     // A refused login is the proxy's answer, not the bank's.
     proxy.Password = QStringLiteral("wrong");
-    m_plug->SetConnectOptoins(proxy);
+    m_run->plug->SetConnectOptoins(proxy);
     dm().MyEmbCon->execute(QStringLiteral("DELETE FROM tblexchangerate"));
     QVERIFY(!run(840));
-    QVERIFY2(m_error.contains(QStringLiteral("through the HTTP proxy 127.0.0.1:%1: ").arg(m_bank.port())), qPrintable(m_error));
-    QVERIFY2(m_error.contains(QStringLiteral("The proxy did not accept the user \"clerk\" and its password.")),
-             qPrintable(m_error));
-    QVERIFY2(!m_error.contains(QStringLiteral("The bank answered")), qPrintable(m_error));
+    QVERIFY2(m_run->error.contains(QStringLiteral("through the HTTP proxy 127.0.0.1:%1: ").arg(m_bank.port())), qPrintable(m_run->error));
+    QVERIFY2(m_run->error.contains(QStringLiteral("The proxy did not accept the user \"clerk\" and its password.")),
+             qPrintable(m_run->error));
+    QVERIFY2(!m_run->error.contains(QStringLiteral("The bank answered")), qPrintable(m_run->error));
     QCOMPARE(rates(), QStringList());
 
     proxy.TypeSocks = QStringLiteral("SOCKS4");
-    m_plug->SetConnectOptoins(proxy);
+    m_run->plug->SetConnectOptoins(proxy);
     QVERIFY(!run(840));
-    QVERIFY2(m_error.contains(QStringLiteral("\"SOCKS4\" is not supported")), qPrintable(m_error));
+    QVERIFY2(m_run->error.contains(QStringLiteral("\"SOCKS4\" is not supported")), qPrintable(m_run->error));
 }
 
 void CBRUpdateTest::socks5Proxy_data()
@@ -611,7 +559,7 @@ void CBRUpdateTest::socks5Proxy()
     key.writeString(QStringLiteral("ProxyPassword"), password);
     const std::optional<InetConnetOpt> stored = StoredConnectOptions();
     QVERIFY(stored);
-    m_plug->SetConnectOptoins(*stored);
+    m_run->plug->SetConnectOptoins(*stored);
 
     const bool done = run(840);
 
@@ -633,7 +581,7 @@ void CBRUpdateTest::socks5Proxy()
         QCOMPARE(request.login.password, login.password);
     }
     if (failure.isEmpty()) {
-        QVERIFY2(done, qPrintable(m_error));
+        QVERIFY2(done, qPrintable(m_run->error));
         QCOMPARE(m_bank.requests().size(), 1);
         QCOMPARE(rates().size(), 2);
         return;
@@ -641,17 +589,15 @@ void CBRUpdateTest::socks5Proxy()
     QVERIFY(!done);
     failure << QStringLiteral("through the SOCKS5 proxy 127.0.0.1:%1").arg(proxyPort);
     for (const QString &part : failure)
-        QVERIFY2(m_error.contains(part), qPrintable(m_error));
+        QVERIFY2(m_run->error.contains(part), qPrintable(m_run->error));
     QCOMPARE(rates(), QStringList());
-    QCOMPARE(m_progress, (Calls{{0, 0}}));
+    QCOMPARE(m_run->progress, (Calls{{0, 0}}));
 }
 
 void CBRUpdateTest::systemProxyIsNamed()
 {
     // Without stored options the machine's configuration chooses the proxy.
-    m_plug = std::make_unique<TCBRUpdatePlug>(m_front);
-    m_plug->Initialize();
-    m_plug->SetCalBackIntf(m_host);
+    m_run->remakePlug();
     const quint16 proxyPort = closedPort();
     qunsetenv("no_proxy");
     qunsetenv("NO_PROXY");
@@ -659,7 +605,7 @@ void CBRUpdateTest::systemProxyIsNamed()
     const bool done = run(840);
     qunsetenv("http_proxy");
     QVERIFY(!done);
-    QVERIFY2(m_error.contains(QStringLiteral(", through the HTTP proxy 127.0.0.1:%1: ").arg(proxyPort)), qPrintable(m_error));
+    QVERIFY2(m_run->error.contains(QStringLiteral(", through the HTTP proxy 127.0.0.1:%1: ").arg(proxyPort)), qPrintable(m_run->error));
     QVERIFY(m_bank.requests().isEmpty());
 }
 
@@ -674,11 +620,11 @@ void CBRUpdateTest::callbackStoresOnlyExchangeRates()
     value.par2 = 840;
     value.Date = QDate(2010, 3, 1);
     value.Description = QStringLiteral("Описание");
-    m_host->AddValue(value);
-    m_host->Progress(0, 0);
+    m_run->host->AddValue(value);
+    m_run->host->Progress(0, 0);
     QCOMPARE(rates(), QStringList());
-    QCOMPARE(m_host->GetValue(value), value);
-    QCOMPARE(m_host->GetLocValueEx(QStringLiteral("String.Refresh")), QStringLiteral("Untranslated"));
+    QCOMPARE(m_run->host->GetValue(value), value);
+    QCOMPARE(m_run->host->GetLocValueEx(QStringLiteral("String.Refresh")), QStringLiteral("Untranslated"));
 }
 
 void CBRUpdateTest::hostileAnswers_data()
@@ -738,16 +684,16 @@ void CBRUpdateTest::hostileAnswers()
     for (const QString &rate : rates())
         days << rate.section(u'|', 0, 0);
     QCOMPARE(days, kept);
-    QCOMPARE(m_progress.last(), qMakePair(0, 0));
+    QCOMPARE(m_run->progress.last(), qMakePair(0, 0));
     if (failure.isEmpty()) {
-        QVERIFY2(done, qPrintable(m_error));
-        QCOMPARE(m_plug->LastStored(), int(kept.size()));
+        QVERIFY2(done, qPrintable(m_run->error));
+        QCOMPARE(m_run->plug->LastStored(), int(kept.size()));
         return;
     }
     QVERIFY(!done);
-    QVERIFY2(m_error.contains(failure), qPrintable(m_error.left(2000)));
+    QVERIFY2(m_run->error.contains(failure), qPrintable(m_run->error.left(2000)));
     // Quoted input is cut: the message stays readable whatever came.
-    QVERIFY2(m_error.size() < 1000, qPrintable(m_error.left(2000)));
+    QVERIFY2(m_run->error.size() < 1000, qPrintable(m_run->error.left(2000)));
 }
 
 void CBRUpdateTest::inputChecks_data()
@@ -811,17 +757,17 @@ void CBRUpdateTest::inputChecks()
             key.writeString(value.key(), value->toString());
     }
     if (settings.contains(QStringLiteral("ProxyUse")))
-        m_plug->SetConnectOptoins(*StoredConnectOptions());
+        m_run->plug->SetConnectOptoins(*StoredConnectOptions());
     const bool done = run(840, first, QDate(2018, 9, 10));
     if (!failure.isEmpty()) {
         QVERIFY(!done);
-        const QString said = m_error + m_front->told.join(u'\n');
+        const QString said = m_run->error + m_run->front->told.join(u'\n');
         QVERIFY2(said.contains(failure), qPrintable(said));
         QVERIFY(m_bank.requests().isEmpty());
         QCOMPARE(rates(), QStringList());
         return;
     }
-    QVERIFY2(done, qPrintable(m_error));
+    QVERIFY2(done, qPrintable(m_run->error));
     QCOMPARE(m_bank.requests().size(), 1);
     const QHash<QString, QString> query = parameters(m_bank.requests().first().target);
     QCOMPARE(query.size(), 3);
@@ -835,7 +781,7 @@ void CBRUpdateTest::longRunIsCommittedInSteps()
     m_bank.serve(BankServer::Response::ok(manyRecords(2500)));
     // What the store holds while the run goes on, seen as another caller sees it.
     QList<QPair<int, int>> seen; // (values handed over, rows stored) with no transaction open
-    const auto look = connect(m_host.get(), &TDefaultOutIntf::progressChanged, this, [&](int value, int count) {
+    const auto look = connect(m_run->host.get(), &TDefaultOutIntf::progressChanged, this, [&](int value, int count) {
         if (count == 0 || (value + 1) % 500 != 0)
             return;
         Query open(dm().MyEmbCon, QStringLiteral("SELECT @@in_transaction AS t, (SELECT COUNT(*) FROM tblexchangerate "
@@ -850,7 +796,7 @@ void CBRUpdateTest::longRunIsCommittedInSteps()
             dm().ExchangeRateAdd(643, 392, Currency::fromUnits(6147), Currency::fromUnits(1000000), QDate(2018, 9, 3),
                                  QStringLiteral("manual"));
     });
-    QVERIFY2(run(840, QDate(2000, 1, 1), QDate(2010, 12, 31)), qPrintable(m_error));
+    QVERIFY2(run(840, QDate(2000, 1, 1), QDate(2010, 12, 31)), qPrintable(m_run->error));
     disconnect(look);
     // Every look found no transaction open, at most one step not yet stored, and steps
     // stored before the run's end.
@@ -862,21 +808,21 @@ void CBRUpdateTest::longRunIsCommittedInSteps()
     QVERIFY(seen.at(3).second >= 1000);
     QCOMPARE(dm().GetExchangeRateByDate(QStringLiteral("RUB"), QStringLiteral("JPY"), QDate(2018, 9, 3).startOfDay()),
              QStringLiteral("C:") + Currency::fromUnits(61).toFixed4Text());
-    QCOMPARE(m_plug->LastStored(), 2500);
+    QCOMPARE(m_run->plug->LastStored(), 2500);
     QCOMPARE(rates().size(), 2501);
 }
 
 void CBRUpdateTest::progressOfALongRunIsReportedNowAndThen()
 {
-    m_host->setProgressInterval(TDefaultOutIntf::ProgressIntervalMs);
+    m_run->host->setProgressInterval(TDefaultOutIntf::ProgressIntervalMs);
     m_bank.serve(BankServer::Response::ok(manyRecords(2500)));
-    QVERIFY2(run(840, QDate(2000, 1, 1), QDate(2010, 12, 31)), qPrintable(m_error));
+    QVERIFY2(run(840, QDate(2000, 1, 1), QDate(2010, 12, 31)), qPrintable(m_run->error));
     // Far fewer reports than values, in order, the first value and the end always.
-    QVERIFY2(m_progress.size() < 2500, qPrintable(QString::number(m_progress.size())));
-    QCOMPARE(m_progress.first(), qMakePair(0, 2500));
-    QCOMPARE(m_progress.last(), qMakePair(0, 0));
-    for (qsizetype i = 1; i + 1 < m_progress.size(); ++i)
-        QVERIFY(m_progress.at(i).first > m_progress.at(i - 1).first && m_progress.at(i).second == 2500);
+    QVERIFY2(m_run->progress.size() < 2500, qPrintable(QString::number(m_run->progress.size())));
+    QCOMPARE(m_run->progress.first(), qMakePair(0, 2500));
+    QCOMPARE(m_run->progress.last(), qMakePair(0, 0));
+    for (qsizetype i = 1; i + 1 < m_run->progress.size(); ++i)
+        QVERIFY(m_run->progress.at(i).first > m_run->progress.at(i - 1).first && m_run->progress.at(i).second == 2500);
     QCOMPARE(rates().size(), 2500);
 }
 

@@ -7,7 +7,7 @@
 #include "store/Query.h"
 #include "platform/Registry.h"
 #include "tests/support/StoreFixture.h"
-#include "plugins/host/TDefaultOutIntf.h"
+#include "tests/support/BankRun.h"
 #include "plugins/TECBUpdatePlug.h"
 #include "platform/TessaranError.h"
 #include "settings/TessaranSettings.h"
@@ -18,15 +18,6 @@ namespace {
 
 using Calls = QList<QPair<int, int>>;
 
-class TestFront : public iUpdateFront
-{
-public:
-    std::optional<DayRange> answer;
-    QStringList told;
-
-    std::optional<DayRange> AskDays(const DayRange &) override { return answer; }
-    void Tell(const QString &text) override { told << text; }
-};
 
 const QByteArray usdAnswer = BankServer::sample(QStringLiteral("ecb_usd_2010-03-01_2010-03-10.csv"));
 const QByteArray csvHeader = usdAnswer.left(usdAnswer.indexOf('\n') + 1);
@@ -61,11 +52,7 @@ class ECBUpdateTest : public QObject
     QTemporaryDir m_config;
     std::unique_ptr<StoreFixture> m_store;
     BankServer m_bank;
-    std::shared_ptr<TestFront> m_front;
-    std::shared_ptr<TDefaultOutIntf> m_host;
-    std::unique_ptr<TECBUpdatePlug> m_plug;
-    Calls m_progress;
-    QString m_error;
+    std::unique_ptr<BankRun> m_run;
 
     Tdm &dm() { return m_store->dm(); }
 
@@ -74,41 +61,16 @@ class ECBUpdateTest : public QObject
     // One run of the currency with these codes against the country's currency.
     bool run(const QString &letters, int numeric, const QDate &first, const QDate &last, int countryCurrency = 978)
     {
-        m_front->answer = DayRange{first, last};
         CostomOptinsAndParam options;
         options.Country = QStringLiteral("Germany");
         options.CurrencyDeciminal = countryCurrency;
         options.ToCurrencyDeciminal = numeric;
         const QByteArray code = letters.toLatin1().left(3);
         std::copy(code.cbegin(), code.cend(), options.ToCurrencyLetter.begin());
-        m_plug->SetCustomOptoins(options);
-        m_progress.clear();
-        m_error.clear();
-        try {
-            return m_plug->Execute();
-        } catch (const TessaranError &error) {
-            m_error = error.message();
-            return false;
-        }
+        return m_run->run(options, DayRange{first, last});
     }
 
-    // "day|from|to|fromUnits|toUnits|source" per stored rate, by day.
-    QStringList rates()
-    {
-        Query q(dm().MyEmbCon, QStringLiteral("SELECT * FROM tblexchangerate ORDER BY DayDate, ToCurrency"));
-        q.Open();
-        QStringList result;
-        for (q.First(); !q.Eof(); q.Next()) {
-            result << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                          .arg(q.FieldByName(QStringLiteral("DayDate")).AsDate().toString(Qt::ISODate))
-                          .arg(q.FieldByName(QStringLiteral("FromCurrency")).AsInteger())
-                          .arg(q.FieldByName(QStringLiteral("ToCurrency")).AsInteger())
-                          .arg(q.FieldByName(QStringLiteral("FromNumberUnits")).AsCurrency().toSqlText(),
-                               q.FieldByName(QStringLiteral("ToNumberUnits")).AsCurrency().toSqlText(),
-                               q.FieldByName(QStringLiteral("Source")).AsString());
-        }
-        return result;
-    }
+    QStringList rates() { return m_run->storedRates(); }
 
 private slots:
     void initTestCase();
@@ -143,35 +105,27 @@ void ECBUpdateTest::init()
     RegistryKey key = settingsKey();
     key.writeString(QStringLiteral("ECBAddress"), m_bank.address());
     dm().MyEmbCon->execute(QStringLiteral("DELETE FROM tblexchangerate"));
-    m_front = std::make_shared<TestFront>();
-    m_host = std::make_shared<TDefaultOutIntf>(dm());
-    // Every value reported: the tests follow a run value by value.
-    m_host->setProgressInterval(0);
-    connect(m_host.get(), &TDefaultOutIntf::progressChanged, this,
-            [this](int value, int count) { m_progress << qMakePair(value, count); });
-    m_plug = std::make_unique<TECBUpdatePlug>(m_front);
-    m_plug->Initialize();
-    m_plug->SetCalBackIntf(m_host);
-    m_plug->SetConnectOptoins(InetConnetOpt());
+    m_run = std::make_unique<BankRun>(dm(), [](std::shared_ptr<iUpdateFront> front) {
+        return std::make_unique<TECBUpdatePlug>(std::move(front));
+    });
     m_bank.clearRequests();
     m_bank.serve(ok(usdAnswer));
 }
 
 void ECBUpdateTest::cleanup()
 {
-    m_plug.reset();
-    m_host.reset();
+    m_run.reset();
 }
 
 void ECBUpdateTest::requestAndRateOfTheDollar()
 {
-    QVERIFY2(run(QStringLiteral("USD"), 840, QDate(2010, 3, 1), QDate(2010, 3, 10)), qPrintable(m_error));
+    QVERIFY2(run(QStringLiteral("USD"), 840, QDate(2010, 3, 1), QDate(2010, 3, 10)), qPrintable(m_run->error));
     QCOMPARE(m_bank.requests().size(), 1);
     QCOMPARE(m_bank.requests().first().target,
              QByteArray("/service/data/EXR/D.USD.EUR.SP00.A?startPeriod=2010-03-01&endPeriod=2010-03-10&format=csvdata"));
-    QCOMPARE(m_plug->LastStored(), 8);
-    QCOMPARE(m_progress.size(), 9);
-    QCOMPARE(m_progress.last(), qMakePair(0, 0));
+    QCOMPARE(m_run->plug->LastStored(), 8);
+    QCOMPARE(m_run->progress.size(), 9);
+    QCOMPARE(m_run->progress.last(), qMakePair(0, 0));
     // Euros per dollar, written as a Russian locale writes numbers: 1 / 1.3525.
     QCOMPARE(dm().GetExchangeRateByDate(QStringLiteral("EUR"), QStringLiteral("USD"), QDate(2010, 3, 1).startOfDay()),
              QStringLiteral("C:0,7394"));
@@ -191,7 +145,7 @@ void ECBUpdateTest::addressComesFromTheSettings()
     qputenv("TESSARAN_ECB_ADDRESS", m_bank.address().toUtf8());
     const bool done = run(QStringLiteral("USD"), 840, QDate(2010, 3, 1), QDate(2010, 3, 10));
     qunsetenv("TESSARAN_ECB_ADDRESS");
-    QVERIFY2(done, qPrintable(m_error));
+    QVERIFY2(done, qPrintable(m_run->error));
 }
 
 void ECBUpdateTest::answers_data()
@@ -280,28 +234,28 @@ void ECBUpdateTest::answers()
     });
     const bool done = run(code, numeric, first, last);
     QCOMPARE(rates(), stored);
-    QCOMPARE(m_progress.last(), qMakePair(0, 0));
+    QCOMPARE(m_run->progress.last(), qMakePair(0, 0));
     if (failure.isEmpty()) {
-        QVERIFY2(done, qPrintable(m_error));
-        QCOMPARE(m_plug->LastStored(), int(stored.size()));
+        QVERIFY2(done, qPrintable(m_run->error));
+        QCOMPARE(m_run->plug->LastStored(), int(stored.size()));
         return;
     }
     QVERIFY(!done);
-    QVERIFY2(m_error.contains(failure), qPrintable(m_error.left(2000)));
-    QVERIFY2(m_error.size() < 1000, qPrintable(m_error.left(2000)));
+    QVERIFY2(m_run->error.contains(failure), qPrintable(m_run->error.left(2000)));
+    QVERIFY2(m_run->error.size() < 1000, qPrintable(m_run->error.left(2000)));
 }
 
 void ECBUpdateTest::cancelHalfwayKeepsWhatWasStored()
 {
-    connect(m_host.get(), &TDefaultOutIntf::progressChanged, m_host.get(), [this](int value, int count) {
+    connect(m_run->host.get(), &TDefaultOutIntf::progressChanged, m_run->host.get(), [this](int value, int count) {
         if (value == 1 && count == 8)
-            m_host->Cancel();
+            m_run->host->Cancel();
     });
     QVERIFY(!run(QStringLiteral("USD"), 840, QDate(2010, 3, 1), QDate(2010, 3, 10)));
-    QVERIFY2(m_error.contains(QStringLiteral("The update of USD was cancelled after 2 of 8 rates; 2 rates were stored")),
-             qPrintable(m_error));
+    QVERIFY2(m_run->error.contains(QStringLiteral("The update of USD was cancelled after 2 of 8 rates; 2 rates were stored")),
+             qPrintable(m_run->error));
     QCOMPARE(rates(), usdRates.mid(0, 2));
-    QCOMPARE(m_progress, (Calls{{0, 8}, {1, 8}, {0, 0}}));
+    QCOMPARE(m_run->progress, (Calls{{0, 8}, {1, 8}, {0, 0}}));
 }
 
 void ECBUpdateTest::refusedBeforeAnyRequest_data()
@@ -328,9 +282,9 @@ void ECBUpdateTest::refusedBeforeAnyRequest()
     QFETCH(int, countryCurrency);
     QFETCH(QString, told);
     QVERIFY(!run(code, numeric, QDate(2010, 3, 1), QDate(2010, 3, 10), countryCurrency));
-    QVERIFY(m_error.isEmpty());
-    QCOMPARE(m_front->told.size(), 1);
-    QVERIFY2(m_front->told.first().contains(told), qPrintable(m_front->told.first()));
+    QVERIFY(m_run->error.isEmpty());
+    QCOMPARE(m_run->front->told.size(), 1);
+    QVERIFY2(m_run->front->told.first().contains(told), qPrintable(m_run->front->told.first()));
     QVERIFY(m_bank.requests().isEmpty());
 }
 
