@@ -71,7 +71,10 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     } catch (const TessaranError &error) {
         ReportOnConsole(error.message());
     }
-    // The window comes first, before the data module: its creation touches no query.
+    // The store opens on a thread of its own while the window is made: on two cores the
+    // server's start and the window's overlap. The window's creation touches no query.
+    Tdm dm;
+    dm.openAhead();
     std::unique_ptr<TMainFrm> window;
     if (display) {
         // Prompts and dialogs closing must not end an automation start.
@@ -92,7 +95,6 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     }
     if (terminations.hasEnded())
         return 0;
-    Tdm dm;
     TTessaranAutomation server(dm);
     std::unique_ptr<WindowAutomation> windowAutomation;
     if (window) {

@@ -128,11 +128,11 @@ QStringList TTessaranAutomation::GetExchangeRatesByDates(const QString &incur, c
                                 .arg(InterfaceTable::GetExchangeRatesByDatesName)
                                 .arg(InterfaceTable::MaxDatesPerCall)
                                 .arg(dates.size()));
-    QStringList answers;
-    answers.reserve(dates.size());
+    QList<QDateTime> moments;
+    moments.reserve(dates.size());
     for (double date : dates)
-        answers << GetExchangeRateByDate(incur, outcur, date);
-    return answers;
+        moments << OleDate::toDateTime(date);
+    return m_store.GetExchangeRatesByDates(incur, outcur, moments);
 }
 
 unsigned TTessaranAutomation::UpdateExchangeRates(const QString &LetterCode, const QString &FirstDay,

@@ -56,27 +56,45 @@ std::vector<QByteArray> options(const QString &baseFolder, const QString &dataFo
         // Free SQL reads and writes files only in one folder of the store's own.
         "--secure-file-priv=" + QFile::encodeName(fileExchangeFolder(data)),
         "--ignore-db-dir=" + QFile::encodeName(FileExchangeName),
-        // Every acknowledged commit is on disk, whole pages included.
+        // Every acknowledged commit is on disk, whole pages included: the redo log is
+        // written and fsync'ed at each commit, and pages go through the doublewrite
+        // buffer, fsync'ed before they are written in place. Reads and writes go through
+        // the system's file cache (fsync, not O_DIRECT): durability rests on those
+        // fsyncs, not on bypassing the cache, and a start then reads what an earlier
+        // start or the store's making left in the cache instead of the disk.
         QByteArrayLiteral("--innodb-flush-log-at-trx-commit=1"),
         QByteArrayLiteral("--innodb-doublewrite=1"),
-        // A desktop program's footprint: no preallocated files, small logs and caches.
-        // The buffer pool is taken from the system only as pages are read, so an idle
-        // program stays small, while a million rates' index still fits and lookups
-        // are not read from disk.
-        QByteArrayLiteral("--innodb-buffer-pool-size=128M"),
+        QByteArrayLiteral("--innodb-flush-method=fsync"),
+        QByteArrayLiteral("--innodb-log-file-buffering=ON"),
+        // A desktop program's footprint: no preallocated files, small logs and caches,
+        // one thread per kind of background work, no statistics tables. The buffer
+        // pool holds what a start reads (the catalogue with its flags, a few MB) and
+        // the upper levels of the rates' index; the pages it does not hold are read
+        // from the system's file cache, and the rates clients ask again are kept by
+        // the program itself (RateHistoryCache), not by the pool.
+        QByteArrayLiteral("--innodb-buffer-pool-size=8M"),
         QByteArrayLiteral("--innodb-buffer-pool-dump-at-shutdown=0"),
         QByteArrayLiteral("--innodb-buffer-pool-load-at-startup=0"),
         QByteArrayLiteral("--innodb-log-file-size=4M"),
-        QByteArrayLiteral("--innodb-log-buffer-size=1M"),
+        QByteArrayLiteral("--innodb-log-buffer-size=2M"),
         QByteArrayLiteral("--innodb-data-file-path=ibdata1:4M:autoextend"),
         QByteArrayLiteral("--innodb-autoextend-increment=1"),
+        // InnoDB makes its temporary tablespace anew at every start: at its smallest.
         QByteArrayLiteral("--innodb-temp-data-file-path=ibtmp1:1M:autoextend"),
+        QByteArrayLiteral("--innodb-purge-threads=1"),
+        QByteArrayLiteral("--innodb-read-io-threads=1"),
+        QByteArrayLiteral("--innodb-write-io-threads=1"),
+        QByteArrayLiteral("--innodb-sort-buffer-size=64K"),
+        QByteArrayLiteral("--performance-schema=OFF"),
         QByteArrayLiteral("--key-buffer-size=64K"),
         QByteArrayLiteral("--aria-pagecache-buffer-size=1M"),
         QByteArrayLiteral("--aria-log-file-size=1M"),
         QByteArrayLiteral("--query-cache-size=0"),
+        QByteArrayLiteral("--query-cache-type=0"),
         QByteArrayLiteral("--table-open-cache=64"),
         QByteArrayLiteral("--table-definition-cache=64"),
+        QByteArrayLiteral("--thread-cache-size=0"),
+        QByteArrayLiteral("--host-cache-size=0"),
     };
 }
 

@@ -27,6 +27,22 @@ QDate serverDate(const QByteArray &text)
     return QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
 }
 
+// A local moment from the server's "yyyy-MM-dd HH:mm:ss". Building a local QDateTime
+// asks the system's time zone (a stat of /etc/localtime each time); rows written
+// together carry the same moment, so the last one read is kept per thread.
+QVariant serverMoment(const QByteArray &text)
+{
+    thread_local QByteArray lastText;
+    thread_local QVariant lastMoment;
+    if (text == lastText)
+        return lastMoment;
+    const QDate d = serverDate(text);
+    const QTime t = text.size() >= 19 ? QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2)) : QTime();
+    lastMoment = d.isValid() && t.isValid() ? QVariant(QDateTime(d, t)) : QVariant();
+    lastText = text;
+    return lastMoment;
+}
+
 } // namespace
 
 FieldDef::Kind kindOf(const st_mysql_field &f)
@@ -80,11 +96,8 @@ QVariant valueOf(FieldDef::Kind kind, const char *data, unsigned long length)
         const QDate d = serverDate(bytes);
         return d.isValid() ? QVariant(d) : QVariant();
     }
-    case FieldDef::Kind::DateTime: {
-        const QDate d = serverDate(bytes);
-        const QTime t = bytes.size() >= 19 ? QTime(digits(bytes, 11, 2), digits(bytes, 14, 2), digits(bytes, 17, 2)) : QTime();
-        return d.isValid() && t.isValid() ? QVariant(QDateTime(d, t)) : QVariant();
-    }
+    case FieldDef::Kind::DateTime:
+        return serverMoment(bytes);
     case FieldDef::Kind::Blob:
         return bytes;
     case FieldDef::Kind::Text:

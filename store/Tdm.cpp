@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -58,10 +59,27 @@ Tdm::Tdm(QObject *parent)
 
 Tdm::~Tdm() = default;
 
+void Tdm::openAhead()
+{
+    // Only a complete store: making one forks a child, which must not happen while
+    // another thread is busy in the window's libraries. A folder that cannot be named
+    // here fails again, and is reported, in DataModuleCreate.
+    try {
+        if (!QFileInfo::exists(StoreCreation::completeMarker(StoreFolder::path())))
+            return;
+    } catch (const TessaranError &) {
+        return;
+    }
+    m_opening = std::async(std::launch::async, [this] { SetSettingConnect(); });
+}
+
 void Tdm::DataModuleCreate()
 {
     try {
-        SetSettingConnect();
+        if (m_opening.valid())
+            m_opening.get();
+        else
+            SetSettingConnect();
         setCurrentConnecting(MyEmbCon);
         m_openFailure.clear();
     } catch (const TessaranError &error) {

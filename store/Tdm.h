@@ -11,6 +11,8 @@
 
 #include <QDate>
 #include <QDateTime>
+
+#include <future>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -34,6 +36,10 @@ public:
     // Opens (on first use creates) the database and opens the shared queries. A failure
     // is kept: every later operation fails with it.
     void DataModuleCreate();
+    // Starts opening a complete database on a thread of its own, so that the server
+    // starts while the caller makes its window; DataModuleCreate then waits for it and
+    // reports its failure (and makes a missing store itself). The destructor waits too.
+    void openAhead();
     void SetSettingConnect();
     void setCurrentConnecting(EmbeddedConnection *con);
     EmbeddedConnection *CurrentConnection() const { return m_currentConnection; }
@@ -99,6 +105,9 @@ public:
     // The letter code of the currency with this numeric code, "" when none.
     QString LetterCodeByNumeric(int NumericCode);
     QString GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate);
+    // GetExchangeRateByDate's answer for each moment, in order; the pair's names are
+    // resolved once, and a call of many days reads the pair's history at once.
+    QStringList GetExchangeRatesByDates(const QString &incur, const QString &outcur, const QList<QDateTime> &dates);
 
     // Refinancing rate.
     void FederalFundsRateAdd(Currency mvalue, const QDate &DayDate, const QString &Source);
@@ -163,4 +172,6 @@ private:
     RateHistoryCache m_rateHistories;
     QMutex m_pendingLock;
     QList<StoreChange> m_pending;
+    // Declared last, so that it is waited for first on destruction.
+    std::future<void> m_opening;
 };

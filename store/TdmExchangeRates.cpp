@@ -233,13 +233,21 @@ QString Tdm::currencyCode(const QString &nameOrCode)
 
 QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, const QDateTime &nDate)
 {
+    return GetExchangeRatesByDates(incur, outcur, {nDate}).constFirst();
+}
+
+QStringList Tdm::GetExchangeRatesByDates(const QString &incur, const QString &outcur, const QList<QDateTime> &dates)
+{
+    // From this many days on, one read of the pair's history costs less than a
+    // statement per day.
+    constexpr qsizetype ManyDays = 64;
     EmbeddedConnection *connection = store();
     const QString from = currencyCode(incur);
     if (from.isEmpty())
-        return QStringLiteral("F1");
+        return QStringList(dates.size(), QStringLiteral("F1"));
     const QString to = currencyCode(outcur);
     if (to.isEmpty())
-        return QStringLiteral("F2");
+        return QStringList(dates.size(), QStringLiteral("F2"));
 
     const int fromCode = from.toInt();
     const int toCode = to.toInt();
@@ -247,41 +255,59 @@ QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, 
     const auto rateOfRow = [](Query &rows) {
         return RateHistoryCache::Rate{rows.FieldByName(QStringLiteral("DayDate")).AsDate(), rateOf(rows)};
     };
-    const std::optional<RateHistoryCache::Rate> found = m_rateHistories.latest(
-        *connection, fromCode, toCode, nDate.date(),
-        [&]() -> std::optional<RateHistoryCache::Rate> {
-            // The latest day not after the requested one, straight from the pair-and-day
-            // index; of rates of one day, the last in the index.
-            QVariantHash params = pair;
-            params.insert(QStringLiteral("par1"), nDate.date());
-            const auto latest = OneOffQuery::openPrepared(
-                connection,
-                QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
-                               "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "
-                               "ORDER BY DayDate DESC, FromNumberUnits DESC, ToNumberUnits DESC LIMIT 1"),
-                params);
-            if (latest->IsEmpty())
-                return std::nullopt;
-            return rateOfRow(*latest);
-        },
-        [&] {
-            const auto rows = OneOffQuery::open(
-                connection,
-                QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate, DayDate FROM tblexchangerate "
-                               "WHERE FromCurrency=:from AND ToCurrency=:to AND DayDate IS NOT NULL "
-                               "ORDER BY DayDate, FromNumberUnits, ToNumberUnits"),
-                pair);
-            std::vector<RateHistoryCache::Rate> history;
-            history.reserve(size_t(rows->RecordCount()));
-            for (rows->First(); !rows->Eof(); rows->Next())
-                history.push_back(rateOfRow(*rows));
-            return history;
-        });
-    if (!found)
-        return QStringLiteral("F3");
-    const QDate day = found->day;
-    const QString rate = found->rate.toFixed4Text();
-    if (day.startOfDay() >= nDate)
-        return QStringLiteral("C:") + rate;
-    return QStringLiteral("N:") + ShortDateText(day) + QLatin1Char('=') + rate;
+    // Kept by the cache for slices read later: holds no reference to this call.
+    const RateHistoryCache::ReadAfter read = [connection, pair, rateOfRow](const QDate &after, int limit) {
+        QVariantHash params = pair;
+        if (after.isValid())
+            params.insert(QStringLiteral("after"), after);
+        const auto rows = OneOffQuery::openPrepared(
+            connection,
+            QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate, DayDate FROM tblexchangerate "
+                           "WHERE FromCurrency=:from AND ToCurrency=:to AND DayDate IS NOT NULL%1 "
+                           "ORDER BY DayDate, FromNumberUnits, ToNumberUnits LIMIT %2")
+                .arg(after.isValid() ? QStringLiteral(" AND DayDate>:after") : QString())
+                .arg(limit),
+            params);
+        std::vector<RateHistoryCache::Rate> history;
+        history.reserve(size_t(rows->RecordCount()));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            history.push_back(rateOfRow(*rows));
+        return history;
+    };
+    if (dates.size() >= ManyDays)
+        m_rateHistories.keepNow(*connection, fromCode, toCode, read);
+
+    QStringList answers;
+    answers.reserve(dates.size());
+    for (const QDateTime &nDate : dates) {
+        const std::optional<RateHistoryCache::Rate> found = m_rateHistories.latest(
+            *connection, fromCode, toCode, nDate.date(),
+            [&]() -> std::optional<RateHistoryCache::Rate> {
+                // The latest day not after the requested one, straight from the
+                // pair-and-day index; of rates of one day, the last in the index.
+                QVariantHash params = pair;
+                params.insert(QStringLiteral("par1"), nDate.date());
+                const auto latest = OneOffQuery::openPrepared(
+                    connection,
+                    QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
+                                   "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "
+                                   "ORDER BY DayDate DESC, FromNumberUnits DESC, ToNumberUnits DESC LIMIT 1"),
+                    params);
+                if (latest->IsEmpty())
+                    return std::nullopt;
+                return rateOfRow(*latest);
+            },
+            read);
+        if (!found) {
+            answers << QStringLiteral("F3");
+            continue;
+        }
+        const QDate day = found->day;
+        const QString rate = found->rate.toFixed4Text();
+        if (day.startOfDay() >= nDate)
+            answers << QStringLiteral("C:") + rate;
+        else
+            answers << QStringLiteral("N:") + ShortDateText(day) + QLatin1Char('=') + rate;
+    }
+    return answers;
 }

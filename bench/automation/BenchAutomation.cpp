@@ -3,6 +3,8 @@
 // beside a bare round trip to the same server process (org.freedesktop.DBus.Peer.Ping,
 // answered by the bus library without reaching our code): the minimum, median and
 // maximum of repeated rounds, the two measured in turn, and of their ratio per round.
+// Then every lookup on a fresh server: 10,000 lookups of 100 pairs, each pair's first
+// and second questions included, each timed beside a Ping, their 99th percentiles.
 // Then a spreadsheet's workload, 10 pairs of 1,000 days each: 10 calls of
 // GetExchangeRatesByDates against 10,000 calls of GetExchangeRateByDate, alternating.
 //   bench_automation [rates]     (default 1000000)
@@ -31,6 +33,8 @@ constexpr int Rounds = 9;
 constexpr int SheetPairs = 10;
 constexpr int SheetDays = 1000;
 constexpr int SheetRounds = 5;
+constexpr int FreshPairs = 100;
+constexpr int FreshLookups = 10000;
 
 QTextStream &out()
 {
@@ -79,7 +83,7 @@ void measureFootprint()
     out() << "fresh data folder\t" << QString::number(double(folderBytes(fresh.dataFolder())) / 1048576.0, 'f', 1)
           << " MB (goal: at most 20 MB)" << Qt::endl;
     out() << "idle server, resident\t" << QString::number(double(residentKilobytes(session.serverProcess())) / 1024.0, 'f', 1)
-          << " MB (goal: at most 80 MB)" << Qt::endl;
+          << " MB (goal: at most 40 MB)" << Qt::endl;
     session.disconnectClient(client);
 }
 
@@ -91,6 +95,41 @@ QString answer(QDBusConnection &client, const QString &member, const QVariantLis
         std::exit(1);
     }
     return reply.arguments().constFirst().toString();
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+// Every lookup of a fresh server, each timed beside a Ping: random pairs of the given
+// ones at random days, so that each pair's first and second questions fall among them.
+void everyLookup(QDBusConnection &client, const QList<QPair<QString, QString>> &pairs, double today)
+{
+    QRandomGenerator random(20100529);
+    const QDBusMessage ping = QDBusMessage::createMethodCall(InterfaceTable::BusName, QStringLiteral("/"),
+                                                             QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                             QStringLiteral("Ping"));
+    std::vector<double> lookups, pings;
+    QElapsedTimer timer;
+    for (int call = 0; call < FreshLookups; ++call) {
+        const auto &[from, to] = pairs.at(random.bounded(int(pairs.size())));
+        const double day = today - random.bounded(7000.0);
+        timer.start();
+        answer(client, "GetExchangeRateByDate", {from, to, day});
+        lookups.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        timer.start();
+        client.call(ping);
+        pings.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    out() << "fresh server, " << FreshLookups << " lookups of " << pairs.size() << " pairs, each beside a Ping:" << Qt::endl;
+    for (const auto &[name, values] : {std::pair{"GetExchangeRateByDate", &lookups}, {"Peer.Ping round trip", &pings}})
+        out() << name << "\tmedian " << QString::number(percentile(*values, 0.5), 'f', 1) << "\tp99 "
+              << QString::number(percentile(*values, 0.99), 'f', 1) << "\tmax "
+              << QString::number(percentile(*values, 1.0), 'f', 1) << " us/call" << Qt::endl;
+    out() << "p99 ratio\t" << QString::number(percentile(lookups, 0.99) / percentile(pings, 0.99), 'f', 2)
+          << "x (goal: at most 2x)" << Qt::endl;
 }
 
 // Each pair's days in one call against one call per day: the same pairs and days, the
@@ -176,32 +215,52 @@ int main(int argc, char *argv[])
         return 1;
     }
     measureFootprint();
-    PrivateSessionBus session(program, 60000);
-    out() << "Filling the store: " << Qt::flush;
-    if (session.runProgram(QStringLiteral(TESSARAN_BENCH_STORE), {"fill", program.folder(), rates}) != 0)
-        return 1;
-    if (!session.start()) {
-        out() << session.errorString() << Qt::endl;
-        return 1;
-    }
-    QDBusConnection client = session.connectClient();
-
-    // Steady state of a running program, as in the store's benchmark: the pair-and-day
-    // index read once, so that the rounds time lookups, not first reads from the disk.
-    answer(client, "RefenceExecSql",
-           {QStringLiteral("SELECT SUM(FromNumberUnits) FROM tblexchangerate FORCE INDEX (ix_rate_pair_day)")});
-
-    // The pairs the filler stored: the ruble against the currencies that have a rate today.
     const double today = OleDate::fromDate(QDate::currentDate());
     QStringList others;
-    for (const QString &code : answer(client, "GetCurrencyListByField", {"LetterCode"}).split(QLatin1Char(','))) {
-        if (code != QLatin1String("RUB") && answer(client, "GetExchangeRateByDate", {"RUB", code, today}).startsWith("C:"))
-            others << code;
+    {
+        PrivateSessionBus filling(program, 60000);
+        out() << "Filling the store: " << Qt::flush;
+        if (filling.runProgram(QStringLiteral(TESSARAN_BENCH_STORE), {"fill", program.folder(), rates}) != 0)
+            return 1;
+        if (!filling.start()) {
+            out() << filling.errorString() << Qt::endl;
+            return 1;
+        }
+        QDBusConnection client = filling.connectClient();
+        // The pairs the filler stored: the ruble against the currencies that have a rate today.
+        for (const QString &code : answer(client, "GetCurrencyListByField", {"LetterCode"}).split(QLatin1Char(','))) {
+            if (code != QLatin1String("RUB") && answer(client, "GetExchangeRateByDate", {"RUB", code, today}).startsWith("C:"))
+                others << code;
+        }
+        filling.disconnectClient(client);
     }
     if (others.isEmpty()) {
         out() << "No rates of the ruble found" << Qt::endl;
         return 1;
     }
+    // The filler's pairs: the ruble and the dollar against the same currencies.
+    QList<QPair<QString, QString>> freshPairs;
+    for (const QString &base : {QStringLiteral("RUB"), QStringLiteral("USD")}) {
+        for (const QString &other : others) {
+            if (other != base && freshPairs.size() < FreshPairs)
+                freshPairs << qMakePair(base, other);
+        }
+    }
+
+    PrivateSessionBus session(program, 60000);
+    if (!session.start()) {
+        out() << session.errorString() << Qt::endl;
+        return 1;
+    }
+    QDBusConnection client = session.connectClient();
+    // The bus starts the server at the first call: one that reads no rates.
+    answer(client, "GetCurrencyListByField", {"LetterCode"});
+    everyLookup(client, freshPairs, today);
+
+    // Steady state of a running program, as in the store's benchmark: the pair-and-day
+    // index read once, so that the rounds time lookups, not first reads from the disk.
+    answer(client, "RefenceExecSql",
+           {QStringLiteral("SELECT SUM(FromNumberUnits) FROM tblexchangerate FORCE INDEX (ix_rate_pair_day)")});
 
     // Random pairs and moments within the last 7,000 days, time of day included, against
     // a bare round trip to the same process. Two ways in each round (the first round

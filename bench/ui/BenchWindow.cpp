@@ -1,8 +1,9 @@
-// Times the main window over a store full of exchange rates. One process per start,
-// since the embedded server starts once per process:
-//   bench_window fill <program folder> <rates>   fills the store (plus the two pairs below)
-//   bench_window start <program folder>          prints the milliseconds from the start
-//                                                of the process to the window shown
+// Times the main window over a store full of exchange rates, on the Qt platform the
+// environment names (offscreen or a real X server). One process per mode, since the
+// embedded server starts once per process (the start itself is timed by
+// bench_window_start on the real program):
+//   bench_window fill <program folder> <rates>   fills the store (plus the two pairs below);
+//                                                0 rates: only makes a fresh store
 //   bench_window switch <program folder>         switches the currency between a pair
 //                                                with 7,300 days and one with 10 days
 #include "bench/store/RateFiller.h"
@@ -59,13 +60,10 @@ void printFigures(const char *name, std::vector<double> figures)
 
 int main(int argc, char *argv[])
 {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: bench_window fill|start|switch <program folder> [rates]\n");
+        std::fprintf(stderr, "usage: bench_window fill|switch <program folder> [rates]\n");
         return 2;
     }
     ProgramFolder::setPath(arguments[2]);
@@ -73,15 +71,13 @@ int main(int argc, char *argv[])
     const QString mode = arguments[1];
     if (mode == QLatin1String("fill")) {
         dm.DataModuleCreate();
-        const RateFill fill = fillRates(dm, arguments.value(3).toInt());
-        addPair(dm, LongPair, 7300);
-        addPair(dm, ShortPair, 10);
-        std::fprintf(stderr, "%d pairs of %d days, and the two switching pairs\n", fill.pairs, fill.days);
-        return 0;
-    }
-    if (mode == QLatin1String("start")) {
-        const auto window = startWindow(dm);
-        std::printf("%.2f\n", sinceStart.nsecsElapsed() / 1e6);
+        const int rates = arguments.value(3).toInt();
+        if (rates > 0) {
+            const RateFill fill = fillRates(dm, rates);
+            addPair(dm, LongPair, 7300);
+            addPair(dm, ShortPair, 10);
+            std::fprintf(stderr, "%d pairs of %d days, and the two switching pairs\n", fill.pairs, fill.days);
+        }
         return 0;
     }
     const auto window = startWindow(dm);

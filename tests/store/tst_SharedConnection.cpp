@@ -78,6 +78,27 @@ private slots:
         QCOMPARE(dm().GetContryListByField(QStringLiteral("CountryName_National")).split(';').mid(1).contains(QStringLiteral("Россия")), true);
     }
 
+    // The server keeps every acknowledged commit on disk (the redo log fsync'ed at each
+    // commit, pages through the doublewrite buffer) while it reads through the system's
+    // file cache, and keeps a desktop program's footprint.
+    void serverSettingsKeepCommitsThroughTheFileCache_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("commit on disk") << "innodb_flush_log_at_trx_commit" << "1";
+        QTest::newRow("whole pages") << "innodb_doublewrite" << "1";
+        QTest::newRow("buffered data files") << "innodb_flush_method" << "fsync";
+        QTest::newRow("buffered redo log") << "innodb_log_file_buffering" << "1";
+        QTest::newRow("no statistics tables") << "performance_schema" << "0";
+        QTest::newRow("small buffer pool") << "innodb_buffer_pool_size" << "8388608";
+    }
+    void serverSettingsKeepCommitsThroughTheFileCache()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QCOMPARE(scalar(QStringLiteral("SELECT @@global.%1").arg(variable)), value);
+    }
+
     void failingStatementIsNamed_data()
     {
         QTest::addColumn<QString>("script");
