@@ -5,6 +5,7 @@
 #include "ui/MainWindow.h"
 
 #include "store/DataKind.h"
+#include "ui/ChartPane.h"
 #include "ui/KindGrids.h"
 #include "ui/KindTable.h"
 #include "ui/RecordPanel.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -113,7 +115,10 @@ void TMainFrm::createLayout()
                            + qMax(cxProgressBar1->sizeHint().height(), cxButtonCancelUpdate->sizeHint().height()));
 
     panel3Layout->addWidget(Panel1, 0, 0);
-    panel3Layout->addWidget(m_grids, 0, 1);
+    // The grids share their place with the history chart; the View menu shows it.
+    m_chartPane = new ChartPane(m_grids, Panel3);
+    panel3Layout->addWidget(m_chartPane, 0, 1);
+    menuBar()->insertMenu(dxBarSubItem13->menuAction(), m_chartPane->viewMenu());
     panel3Layout->setColumnStretch(1, 1);
     panel3Layout->setRowStretch(0, 1);
 
