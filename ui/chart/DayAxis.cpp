@@ -9,7 +9,7 @@
 namespace {
 
 const qint64 EpochDay = QDate(1970, 1, 1).toJulianDay();
-// Offsets further apart than this within a month are no summer-time change.
+// Offsets further apart than this within a year are no summer-time or zone change.
 constexpr int JumpSeconds = 6 * 3600;
 
 int offsetAtNoon(const QDate &day)
@@ -21,19 +21,27 @@ int offsetAtNoon(const QDate &day)
 
 int DayAxis::offset(const QDate &day) const
 {
-    const int month = day.year() * 12 + day.month();
-    auto known = m_monthOffsets.constFind(month);
-    if (known == m_monthOffsets.cend()) {
-        const QDate first(day.year(), day.month(), 1);
-        const int start = offsetAtNoon(first);
-        const bool jumps = std::abs(offsetAtNoon(first.addMonths(1)) - start) > JumpSeconds;
-        known = m_monthOffsets.insert(month, jumps ? std::nullopt : std::optional<int>(start));
+    const qint64 julian = day.toJulianDay();
+    if (julian >= m_lastFirst && julian < m_lastEnd)
+        return m_lastOffset;
+    const int year = day.year();
+    auto known = m_yearOffsets.constFind(year);
+    if (known == m_yearOffsets.cend()) {
+        const int start = offsetAtNoon(QDate(year, 1, 1));
+        const int summer = offsetAtNoon(QDate(year, 7, 1));
+        const int end = offsetAtNoon(QDate(year + 1, 1, 1));
+        const bool jumps = std::abs(summer - start) > JumpSeconds || std::abs(end - summer) > JumpSeconds;
+        known = m_yearOffsets.insert(year, jumps ? std::nullopt : std::optional<int>(start));
     }
-    if (known->has_value())
-        return **known;
-    auto daily = m_dayOffsets.constFind(day.toJulianDay());
+    if (known->has_value()) {
+        m_lastFirst = QDate(year, 1, 1).toJulianDay();
+        m_lastEnd = QDate(year + 1, 1, 1).toJulianDay();
+        m_lastOffset = **known;
+        return m_lastOffset;
+    }
+    auto daily = m_dayOffsets.constFind(julian);
     if (daily == m_dayOffsets.cend())
-        daily = m_dayOffsets.insert(day.toJulianDay(), offsetAtNoon(day));
+        daily = m_dayOffsets.insert(julian, offsetAtNoon(day));
     return *daily;
 }
 

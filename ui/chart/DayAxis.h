@@ -9,8 +9,9 @@
 // counts them: the day's local noon, so that the axis, which labels positions in local
 // time, labels it with that very day. Converting a day to local time costs microseconds,
 // too much for thousands of days; the offset from UTC is therefore looked up once per
-// month, and a month is taken day by day only when its offset jumps by hours (a zone that
-// moved across the date line). A summer-time change moves noon by an hour, not off its day.
+// year, and a year is taken day by day only when its offset jumps by hours (a zone that
+// moved across the date line). Summer time and the usual changes of a zone move noon by
+// an hour or two, not off its day.
 class DayAxis
 {
 public:
@@ -24,7 +25,12 @@ private:
     // The local time's offset from UTC at the day's noon, in seconds.
     int offset(const QDate &day) const;
 
-    // Per month (year * 12 + month): its offset, or none when the month goes day by day.
-    mutable QHash<int, std::optional<int>> m_monthOffsets;
-    mutable QHash<qint64, int> m_dayOffsets;   // by Julian day, for those months
+    // Per year: its offset, or none when the year goes day by day.
+    mutable QHash<int, std::optional<int>> m_yearOffsets;
+    mutable QHash<qint64, int> m_dayOffsets;   // by Julian day, for those years
+    // The year looked up last, as Julian days [first, end), when it has one offset: a
+    // list's days come in order, so most lookups end here.
+    mutable qint64 m_lastFirst = 0;
+    mutable qint64 m_lastEnd = 0;
+    mutable int m_lastOffset = 0;
 };

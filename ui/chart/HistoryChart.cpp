@@ -78,6 +78,7 @@ HistoryChart::HistoryChart(QWidget *parent)
     connect(chart, &QChart::plotAreaChanged, this, [this] {
         placeEmptyText();
         hidePoint();
+        drawLine();
     });
 
     m_resetZoom = m_menu->addAction(QStringLiteral("Show all days"));
@@ -162,7 +163,6 @@ void HistoryChart::rebuild()
     m_stale = false;
     hidePoint();
     m_series = m_list && m_list->Active() ? HistorySeries::read(*m_list, m_columns, m_dayAxis) : HistorySeries();
-    m_line->replace(m_series.points);
     m_emptyText->setVisible(m_series.isEmpty());
     applySpan();
     updateMark();
@@ -240,6 +240,8 @@ void HistoryChart::applySpan()
     m_days->setRange(axisMoment(from), axisMoment(to));
     m_resetZoom->setEnabled(isZoomed());
 
+    drawLine();
+
     const auto [first, end] = m_series.between(from, to);
     if (first >= end) {
         m_values->setRange(0, 1);
@@ -252,6 +254,13 @@ void HistoryChart::applySpan()
                                               : std::max(std::abs(low->y()) * 0.01, 0.01);
     m_values->setRange(low->y() - margin, high->y() + margin);
     m_values->applyNiceNumbers();
+}
+
+void HistoryChart::drawLine()
+{
+    // A point of the line every second pixel is as much as the eye takes in.
+    const auto [from, to] = shownSpan();
+    m_line->replace(m_series.drawn(from, to, std::max(1, int(chart()->plotArea().width()) / 2)));
 }
 
 void HistoryChart::updateMark()

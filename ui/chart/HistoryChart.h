@@ -112,6 +112,8 @@ private:
     void setShownSpan(double from, double to);
     // Puts the axes on the shown span and fits the values of its points.
     void applySpan();
+    // The line through the shown days' points, thinned to the plot's width.
+    void drawLine();
     void updateMark();
     void showPointAt(const QPoint &viewportPosition);
     void hidePoint();

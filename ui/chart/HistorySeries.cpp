@@ -3,6 +3,7 @@
 #include "store/Query.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -10,6 +11,39 @@ namespace {
 QDate dayOf(const QVariant &value)
 {
     return value.userType() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+}
+
+// The store's decimals come as the server's text ("-1234.5678"): read here digit by
+// digit, as the general conversion costs microseconds a value, more than all else of a
+// point. Up to 15 digits are exact in a double and the one division rounds correctly;
+// other texts and values take the general way.
+double number(const QVariant &value)
+{
+    if (value.userType() != QMetaType::QString)
+        return value.toDouble();
+    const QString text = value.toString();
+    const QChar *c = text.constData();
+    const QChar *const end = c + text.size();
+    const bool negative = c != end && *c == u'-';
+    if (negative)
+        ++c;
+    qint64 digits = 0;
+    double scale = 1;
+    int count = 0;
+    bool point = false;
+    for (; c != end; ++c) {
+        if (*c == u'.' && !point) {
+            point = true;
+        } else if (c->unicode() >= u'0' && c->unicode() <= u'9' && count < 15) {
+            digits = digits * 10 + (c->unicode() - u'0');
+            ++count;
+            if (point)
+                scale *= 10;
+        } else {
+            return value.toDouble();
+        }
+    }
+    return count == 0 ? value.toDouble() : (negative ? -double(digits) : double(digits)) / scale;
 }
 
 bool xLess(const QPointF &a, const QPointF &b)
@@ -59,9 +93,9 @@ HistorySeries HistorySeries::read(const Query &list, const HistoryColumns &colum
         const QDate day = dayOf(list.rowValue(row, dayColumn));
         if (!day.isValid())
             continue;
-        double value = list.rowValue(row, valueColumn).toDouble();
+        double value = number(list.rowValue(row, valueColumn));
         if (nominalColumn >= 0) {
-            const double nominal = list.rowValue(row, nominalColumn).toDouble();
+            const double nominal = number(list.rowValue(row, nominalColumn));
             if (nominal != 0)
                 value /= nominal;
         }
@@ -88,14 +122,11 @@ int HistorySeries::nearest(double x) const
     if (points.isEmpty())
         return -1;
     const auto after = std::lower_bound(points.cbegin(), points.cend(), QPointF(x, 0), xLess);
-    if (after == points.cbegin())
-        return 0;
-    if (after == points.cend())
-        return int(points.size()) - 1;
-    const auto before = std::prev(after);
-    // Of several points on the day before, the first of them.
-    const auto first = std::lower_bound(points.cbegin(), points.cend(), *before, xLess);
-    return x - before->x() <= after->x() - x ? int(first - points.cbegin()) : int(after - points.cbegin());
+    auto chosen = after;
+    if (after == points.cend() || (after != points.cbegin() && x - std::prev(after)->x() <= after->x() - x))
+        chosen = std::prev(after);
+    // Of several points on one day, the first of them.
+    return int(std::lower_bound(points.cbegin(), points.cend(), *chosen, xLess) - points.cbegin());
 }
 
 std::pair<int, int> HistorySeries::between(double from, double to) const
@@ -103,4 +134,35 @@ std::pair<int, int> HistorySeries::between(double from, double to) const
     const auto first = std::lower_bound(points.cbegin(), points.cend(), QPointF(from, 0), xLess);
     const auto end = std::upper_bound(first, points.cend(), QPointF(to, 0), xLess);
     return {int(first - points.cbegin()), int(end - points.cbegin())};
+}
+
+QList<QPointF> HistorySeries::drawn(double from, double to, int columns) const
+{
+    auto [first, end] = between(from, to);
+    first = std::max(first - 1, 0);
+    end = std::min(end + 1, int(points.size()));
+    if (end - first <= 2 * columns)
+        return points.mid(first, end - first);
+
+    QList<QPointF> line;
+    line.reserve(2 * columns + 4);
+    const double width = (to - from) / columns;
+    const auto columnOf = [&](int point) { return std::floor((points[point].x() - from) / width); };
+    for (int point = first; point < end;) {
+        const double column = columnOf(point);
+        int low = point;
+        int high = point;
+        int next = point + 1;
+        for (; next < end && columnOf(next) == column; ++next) {
+            if (points[next].y() < points[low].y())
+                low = next;
+            if (points[next].y() > points[high].y())
+                high = next;
+        }
+        line.append(points[std::min(low, high)]);
+        if (low != high)
+            line.append(points[std::max(low, high)]);
+        point = next;
+    }
+    return line;
 }

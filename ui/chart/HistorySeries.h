@@ -36,6 +36,12 @@ struct HistorySeries
     // The point nearest to an axis position, -1 when there is none; of points at the same
     // distance, the earlier.
     int nearest(double x) const;
+    // The points to draw between two axis positions on a plot of so many columns: of the
+    // points falling into one column the lowest and the highest, in the order of their
+    // days, and the nearest point beyond each end, so that the line runs to the edges. The
+    // line through them looks as the line through all of them does, and costs what the
+    // plot's width costs, however many days the list holds.
+    QList<QPointF> drawn(double from, double to, int columns) const;
     // The points from the first at or after `from` up to the last at or before `to`, as
     // [first, end); empty when none lies between.
     std::pair<int, int> between(double from, double to) const;
