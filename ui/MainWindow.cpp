@@ -1,6 +1,7 @@
 // Creation, showing, hiding and closing of the main window.
 #include "ui/MainWindow.h"
 
+#include "ui/ChartPane.h"
 #include "ui/dialogs/EditDialogs.h"
 #include "localization/ImageList.h"
 #include "localization/Localizer.h"
@@ -62,6 +63,8 @@ void TMainFrm::setDataModule(Tdm *module)
     createUpdate();
     bindGrids();
     followSelection();
+    m_chartPane->bind(*module);
+    addCaptionPass([this] { m_chartPane->localize(*QZDLocalizer1); });
     connect(module, &Tdm::changed, this, [this](const StoreChange &change) { guarded([&] { followStoreChange(change); }); });
 }
 
@@ -177,6 +180,7 @@ void TMainFrm::FormClose()
     if (cxBarEditItem2->currentIndex() >= 0)
         m_settings.Skin = m_skinSelector->value();
     SaveSettings(m_settings);
+    m_chartPane->saveLayout();
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class ChartPane;
 class EditDialogs;
 struct KindDescriptor;
 class ImageList;
@@ -265,5 +266,6 @@ private:
     Kind m_activeKind = Kind::ExchangeRates;
     RecordPanel *m_panel = nullptr;   // Panel2
     KindGrids *m_grids = nullptr;     // cxGrid1, the kind switcher's grids
+    ChartPane *m_chartPane = nullptr; // the grids beside the history chart
     QList<std::function<void()>> m_captionPasses;
 };

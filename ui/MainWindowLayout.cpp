@@ -5,6 +5,7 @@
 #include "ui/MainWindow.h"
 
 #include "store/DataKind.h"
+#include "ui/ChartPane.h"
 #include "ui/KindGrids.h"
 #include "ui/KindTable.h"
 #include "ui/RecordPanel.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -98,7 +100,10 @@ void TMainFrm::createLayout()
     Panel4 = new UpdateRun(cxTabSheet1);
 
     panel3Layout->addWidget(Panel1, 0, 0);
-    panel3Layout->addWidget(m_grids, 0, 1);
+    // The grids share their place with the history chart; the View menu shows it.
+    m_chartPane = new ChartPane(m_grids, Panel3);
+    panel3Layout->addWidget(m_chartPane, 0, 1);
+    menuBar()->insertMenu(dxBarSubItem13->menuAction(), m_chartPane->viewMenu());
     panel3Layout->setColumnStretch(1, 1);
     panel3Layout->setRowStretch(0, 1);
 

@@ -106,6 +106,7 @@ void tst_DebianPackage::dependencies_data()
     QTest::newRow("Qt Network") << "libqt6network6";
     QTest::newRow("MariaDB embedded") << "libmariadbd19";
     QTest::newRow("Qt SVG") << "libqt6svg6";
+    QTest::newRow("Qt Charts") << "libqt6charts6";
     QTest::newRow("C library") << "libc6";
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the main window, in Russian and in English, under
-# a virtual X server (Xvfb) with a private session bus and private settings, and once more
-# in English with the Blue skin.
+# a virtual X server (Xvfb) with a private session bus and private settings, once more
+# in English with the Blue skin, and with the history chart of two years of euro rates.
 #   tools/screenshots/take.sh [build folder]     writes docs/screenshots/main-window-*.png
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -25,12 +25,17 @@ shoot() { # language
   while pgrep -f "$work/program/tessaran" >/dev/null; do sleep 0.2; done
 }
 
-# Ten days of rouble rates per US dollar, written through the automation interface.
+# Ten days of rouble rates per US dollar and two years per euro, written through the
+# automation interface.
 dbus-run-session -- sh -c "'$work/program/tessaran' -Automation & sleep 4; gdbus call -e -d Tessaran.TesaranAutomation \
   -o /TesaranAutomation -m Tessaran.ITesaranAutomation.RefenceExecSql \
   \"INSERT INTO tblexchangerate (id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source, DateEdit) \
     SELECT CONCAT('{', UPPER(UUID()), '}'), 643, 840, 73.1 + seq / 7, 1, '2021-03-01' + INTERVAL seq DAY, 'internet', \
-    '2021-03-11 09:30' FROM seq_0_to_9\" >/dev/null"
+    '2021-03-11 09:30' FROM seq_0_to_9\" >/dev/null; gdbus call -e -d Tessaran.TesaranAutomation \
+  -o /TesaranAutomation -m Tessaran.ITesaranAutomation.RefenceExecSql \
+  \"INSERT INTO tblexchangerate (id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source, DateEdit) \
+    SELECT CONCAT('{', UPPER(UUID()), '}'), 643, 978, ROUND(80 + seq / 100 + 4 * SIN(seq / 45) + 1.5 * SIN(seq / 7.3), 4), \
+    1, '2019-03-01' + INTERVAL seq DAY, 'internet', '2021-03-11 09:30' FROM seq_0_to_729\" >/dev/null"
 while pgrep -f "$work/program/tessaran" >/dev/null; do sleep 0.2; done
 
 shoot Russian
@@ -41,4 +46,18 @@ shoot English
 tools/install-skins.sh "$build" >/dev/null
 sed -z -i 's/"data": "[^"]*",\(\n *"name": "Skin"\)/"data": "Blue",\1/' "$XDG_CONFIG_HOME/Tessaran/registry.json"
 shoot English-Blue
+# The history chart below the grid, on the euro's rates.
+python3 - "$XDG_CONFIG_HOME/Tessaran/registry.json" <<'EOF'
+import json, sys
+path = sys.argv[1]
+registry = json.load(open(path))
+for key in registry["keys"]:
+    if key["path"].lower().endswith("qzdtessaran\\3.0"):
+        key["values"] = [v for v in key["values"] if v["name"] not in ("Currency", "ChartShown", "ChartShare")]
+        key["values"] += [{"name": "Currency", "type": "REG_DWORD", "data": 978},
+                          {"name": "ChartShown", "type": "REG_DWORD", "data": 1},
+                          {"name": "ChartShare", "type": "REG_DWORD", "data": 600}]
+json.dump(registry, open(path, "w"), indent=2)
+EOF
+shoot English-chart
 ls -l "$out"
