@@ -13,11 +13,13 @@
 
 namespace {
 
-// The rate of a row, FromNumberUnits / ToNumberUnits, to the nearest ten-thousandth;
-// a row with no units (the division gives NULL) reads as 0.
+// The rate of a row per unit of its nominal, as the window shows it; a row with no
+// units reads as 0.
 Currency rateOf(Query &query)
 {
-    return query.FieldByName(QStringLiteral("rate")).AsCurrency();
+    return query.FieldByName(QStringLiteral("FromNumberUnits"))
+        .AsCurrency()
+        .per(query.FieldByName(QStringLiteral("ToNumberUnits")).AsCurrency());
 }
 
 } // namespace
@@ -198,7 +200,7 @@ QString Tdm::GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut)
 
     const auto rates = OneOffQuery::open(
         store(),
-        QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
+        QStringLiteral("SELECT FromNumberUnits, ToNumberUnits,\tDayDate  FROM tblexchangerate "
                        "where (FromCurrency=:from) and (ToCurrency=:to) ORDER BY DayDate ASC"),
         {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}});
     if (rates->IsEmpty())
@@ -248,7 +250,7 @@ QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, 
             params.insert(QStringLiteral("par1"), nDate.date());
             const auto latest = OneOffQuery::openPrepared(
                 connection,
-                QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
+                QStringLiteral("SELECT FromNumberUnits, ToNumberUnits,\tDayDate  FROM tblexchangerate "
                                "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "
                                "ORDER BY DayDate DESC, FromNumberUnits DESC, ToNumberUnits DESC LIMIT 1"),
                 params);
@@ -259,7 +261,7 @@ QString Tdm::GetExchangeRateByDate(const QString &incur, const QString &outcur, 
         [&] {
             const auto rows = OneOffQuery::open(
                 connection,
-                QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate, DayDate FROM tblexchangerate "
+                QStringLiteral("SELECT FromNumberUnits, ToNumberUnits, DayDate FROM tblexchangerate "
                                "WHERE FromCurrency=:from AND ToCurrency=:to AND DayDate IS NOT NULL "
                                "ORDER BY DayDate, FromNumberUnits, ToNumberUnits"),
                 pair);
