@@ -49,6 +49,26 @@ Currency Currency::fromDecimalText(const QString &text, bool *ok)
     return fromUnits(negative ? qint64(0 - units) : qint64(units));
 }
 
+Currency Currency::per(Currency count) const
+{
+    if (count.m_units == 0)
+        return {};
+    // Both amounts carry the scale, so the quotient's scale is restored first; 128 bits
+    // hold any amount times the scale.
+    const __int128 dividend = __int128(m_units) * Scale;
+    __int128 quotient = dividend / count.m_units;
+    const __int128 remainder = dividend % count.m_units;
+    const __int128 twice = (remainder < 0 ? -remainder : remainder) * 2;
+    const __int128 divisor = count.m_units < 0 ? -__int128(count.m_units) : __int128(count.m_units);
+    const bool negative = (dividend < 0) != (count.m_units < 0);
+    if (twice > divisor || (twice == divisor && quotient % 2 != 0))
+        quotient += negative ? -1 : 1;
+    if (quotient > std::numeric_limits<qint64>::max() || quotient < std::numeric_limits<qint64>::min())
+        throw TessaranError(QStringLiteral("The rate %1 / %2 is out of the range of a fixed-point amount")
+                                .arg(toShortText(QLocale::c()), count.toShortText(QLocale::c())));
+    return fromUnits(qint64(quotient));
+}
+
 namespace {
 
 QString digits(qint64 units, int decimals, const QLocale &locale)

@@ -19,6 +19,10 @@ public:
     static Currency fromDecimalText(const QString &text, bool *ok = nullptr);
 
     constexpr qint64 units() const { return m_units; }
+    // This amount for one of count (a rate of an exchange quoted for a nominal): exact,
+    // to the nearest ten-thousandth, ties to even; 0 for a count of 0. The window and
+    // the store's answers both divide here, so they never show two rates of one record.
+    Currency per(Currency count) const;
     double toDouble() const { return double(m_units) / Scale; }
 
     // Shortest decimal text: no trailing zeros, no grouping ("30,5", "8").

@@ -19,3 +19,9 @@ QString ShortDateText(const QDate &date, const QLocale &locale)
 {
     return locale.toString(date, ShortDateFormat(locale));
 }
+
+int NearestPastYear(int twoDigitYear, int currentYear)
+{
+    const int year = currentYear - currentYear % 100 + twoDigitYear;
+    return year > currentYear ? year - 100 : year;
+}

@@ -1,5 +1,6 @@
 #include "plugins/RatesRun.h"
 
+#include "platform/ShortDate.h"
 #include "platform/TessaranError.h"
 #include "platform/TextExcerpt.h"
 
@@ -68,7 +69,7 @@ QString storeRecords(iTesaranOutputIn &host, const Plan &plan, const QList<BankA
 
 QString dayText(const QDate &day)
 {
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
+    return ShortDateText(day);
 }
 
 QString daysRefusal(const DayRange &days)

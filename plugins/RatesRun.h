@@ -22,7 +22,7 @@ inline constexpr int MaxRunDays = 36525;
 // a first day after the last, more than MaxRunDays days.
 QString daysRefusal(const DayRange &days);
 
-// "dd.mm.yyyy", the days of the messages.
+// The days of the messages, in the user's short date format as the window shows days.
 QString dayText(const QDate &day);
 
 // Held for the whole of a plug-in's Execute: the window's run and an unattended one would

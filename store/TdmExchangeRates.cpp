@@ -13,11 +13,13 @@
 
 namespace {
 
-// The rate of a row, FromNumberUnits / ToNumberUnits, to the nearest ten-thousandth;
-// a row with no units (the division gives NULL) reads as 0.
+// The rate of a row per unit of its nominal, as the window shows it; a row with no
+// units reads as 0.
 Currency rateOf(Query &query)
 {
-    return query.FieldByName(QStringLiteral("rate")).AsCurrency();
+    return query.FieldByName(QStringLiteral("FromNumberUnits"))
+        .AsCurrency()
+        .per(query.FieldByName(QStringLiteral("ToNumberUnits")).AsCurrency());
 }
 
 } // namespace
@@ -206,7 +208,7 @@ QString Tdm::GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut)
 
     const auto rates = OneOffQuery::open(
         store(),
-        QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
+        QStringLiteral("SELECT FromNumberUnits, ToNumberUnits,\tDayDate  FROM tblexchangerate "
                        "where (FromCurrency=:from) and (ToCurrency=:to) ORDER BY DayDate ASC"),
         {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}});
     if (rates->IsEmpty())
@@ -262,7 +264,7 @@ QStringList Tdm::GetExchangeRatesByDates(const QString &incur, const QString &ou
             params.insert(QStringLiteral("after"), after);
         const auto rows = OneOffQuery::openPrepared(
             connection,
-            QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate, DayDate FROM tblexchangerate "
+            QStringLiteral("SELECT FromNumberUnits, ToNumberUnits, DayDate FROM tblexchangerate "
                            "WHERE FromCurrency=:from AND ToCurrency=:to AND DayDate IS NOT NULL%1 "
                            "ORDER BY DayDate, FromNumberUnits, ToNumberUnits LIMIT %2")
                 .arg(after.isValid() ? QStringLiteral(" AND DayDate>:after") : QString())
@@ -289,7 +291,7 @@ QStringList Tdm::GetExchangeRatesByDates(const QString &incur, const QString &ou
                 params.insert(QStringLiteral("par1"), nDate.date());
                 const auto latest = OneOffQuery::openPrepared(
                     connection,
-                    QStringLiteral("SELECT (FromNumberUnits/ToNumberUnits) AS rate,\tDayDate  FROM tblexchangerate "
+                    QStringLiteral("SELECT FromNumberUnits, ToNumberUnits,\tDayDate  FROM tblexchangerate "
                                    "where (FromCurrency=:from) and (ToCurrency=:to) and  (DayDate<=:par1) "
                                    "ORDER BY DayDate DESC, FromNumberUnits DESC, ToNumberUnits DESC LIMIT 1"),
                     params);

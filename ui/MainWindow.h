@@ -29,6 +29,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class RecordPanel;
+class UnpostedRowGuard;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
@@ -233,8 +234,9 @@ private:
     // The record panel of a kind, when it is the active one and has a panel.
     void refreshPanelOf(Kind kind);
 
-    // Edit commands, one per kind and action family.
-    void switchKind(Kind kind);
+    // Edit commands, one per kind and action family. Each first shows its kind; an edit
+    // of an empty list ends there with a message.
+    void switchKind(Kind kind, bool edit = false);
     void editExchangeRate(Kind kind, bool edit);
     void editDatedValue(Kind kind, bool edit);
     void editMinimumWage(Kind kind, bool edit);
@@ -242,6 +244,8 @@ private:
     // Edit moves the focused country into the dialog; add inserts one.
     void editCountry(Kind kind, bool edit);
     void deleteRecord(Kind kind);
+    // Edit and delete of a kind are enabled while its list has a record.
+    void followRecordCounts();
     // Help: opens an address with the desktop's program for it.
     void openAddress(const QUrl &address);
     // Links the update runs to the data module.
@@ -267,5 +271,6 @@ private:
     RecordPanel *m_panel = nullptr;   // Panel2
     KindGrids *m_grids = nullptr;     // cxGrid1, the kind switcher's grids
     ChartPane *m_chartPane = nullptr; // the grids beside the history chart
+    UnpostedRowGuard *m_unposted = nullptr;   // the country row inserted in place
     QList<std::function<void()>> m_captionPasses;
 };

@@ -5,6 +5,8 @@
 #include "ui/MainWindow.h"
 
 #include "ui/KindGrids.h"
+#include "ui/KindTable.h"
+#include "ui/UnpostedRowGuard.h"
 
 #include "ui/dialogs/CurrencyEdit.h"
 #include "ui/dialogs/EditDialogs.h"
@@ -12,7 +14,6 @@
 #include "ui/widgets/LookupComboBox.h"
 #include "ui/widgets/MessageBox.h"
 #include "ui/widgets/ModalDialog.h"
-#include "platform/OleDate.h"
 #include "store/Query.h"
 #include "store/Selection.h"
 #include "ui/dialogs/TAddFFRfrm.h"
@@ -23,6 +24,7 @@
 #include "store/Tdm.h"
 #include "platform/TessaranError.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -32,21 +34,20 @@ namespace {
 
 const QString Manual = QStringLiteral("manual");
 
-// A field of the query's current row; an empty list gives the empty value.
+// A field of the focused record (an edit command runs on a list that has one).
 QVariant focused(Query *query, const char *field)
 {
-    return query->RecNo() < 0 ? QVariant() : query->FieldByName(QLatin1String(field)).Value();
+    return query->FieldByName(QLatin1String(field)).Value();
 }
 
 QDate focusedDay(Query *query)
 {
-    // An empty list prefills day 0 of the program's dates.
-    return query->RecNo() < 0 ? OleDate::epoch() : query->FieldByName(QStringLiteral("DayDate")).AsDate();
+    return query->FieldByName(QStringLiteral("DayDate")).AsDate();
 }
 
 Currency focusedAmount(Query *query, const char *field)
 {
-    return query->RecNo() < 0 ? Currency() : query->FieldByName(QLatin1String(field)).AsCurrency();
+    return query->FieldByName(QLatin1String(field)).AsCurrency();
 }
 
 QString focusedId(Query *query)
@@ -56,19 +57,25 @@ QString focusedId(Query *query)
 
 } // namespace
 
-void TMainFrm::switchKind(Kind kind)
+void TMainFrm::switchKind(Kind kind, bool edit)
 {
+    // A country row inserted in place and not posted gives way to the command.
+    if (m_unposted)
+        m_unposted->cancel();
     QRadioButton *radio = m_grids->entry(kind).radio;
     if (radio->isChecked())
         cxRadioButton1Click();
     else
         radio->setChecked(true);
+    if (edit && kindQuery(kind)->RecNo() < 0)
+        throw TessaranError(QStringLiteral("The list is empty: there is no record to edit"));
 }
 
 // Exchange rates. A rate is identified by its day and currency pair: OK writes the
 // record of the dialog's day and currency, updating it when it exists.
 void TMainFrm::editExchangeRate(Kind kind, bool edit)
 {
+    switchKind(kind, edit);
     TExchangeRateEdtFrm &dialog = *m_dialogs->ExchangeRateEdtFrm;
     Query *rates = m_dm->mqryExchangeRate;
     if (edit) {
@@ -81,7 +88,6 @@ void TMainFrm::editExchangeRate(Kind kind, bool edit)
         dialog.cxCurrencyEdit2->setAmount(Currency::fromUnits(Currency::Scale));
         dialog.cxLookupComboBox1->setEditValue(cxLookupComboBox1->editValue());
     }
-    switchKind(kind);
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
 
@@ -89,8 +95,6 @@ void TMainFrm::editExchangeRate(Kind kind, bool edit)
     if (from <= 0)
         throw TessaranError(QStringLiteral("The country has no currency of its own: no exchange rate can be written for it"));
     const int to = dialog.chosenCurrency();
-    if (to <= 0)
-        throw TessaranError(QStringLiteral("No currency is chosen: choose the currency of the rate in the dialog"));
     const QDate day = dialog.cxDateEdit1->date();
     const QString existing = m_dm->ExchangeRateAvailable(to, from, day);
     if (existing.isEmpty())
@@ -106,9 +110,10 @@ void TMainFrm::dxBarButton7Click() { editExchangeRate(Kind::ExchangeRates, true)
 void TMainFrm::dxBarButton8Click() { deleteRecord(Kind::ExchangeRates); }
 
 // Refinancing rate and inflation index share a dialog. Add always adds; edit rewrites
-// the focused record, or adds when the list had none.
+// the focused record.
 void TMainFrm::editDatedValue(Kind kind, bool edit)
 {
+    switchKind(kind, edit);
     TAddFFRfrm &dialog = *m_dialogs->AddFFRfrm;
     Query *records = kindQuery(kind);
     dialog.IsRefinancingRate = kind == Kind::RefinancingRate;
@@ -118,7 +123,6 @@ void TMainFrm::editDatedValue(Kind kind, bool edit)
     dialog.cxDateEdit1->setDate(edit ? focusedDay(records) : QDate::currentDate());
     dialog.cxCurrencyEdit1->setAmount(edit ? focusedAmount(records, "mvalue") : Currency());
     const QString id = edit ? focusedId(records) : QString();
-    switchKind(kind);
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
 
@@ -148,6 +152,7 @@ void TMainFrm::dxBarButton24Click() { deleteRecord(Kind::InflationIndex); }
 // Minimum wage: the list is reloaded after Cancel too. Add keeps the amounts last entered.
 void TMainFrm::editMinimumWage(Kind kind, bool edit)
 {
+    switchKind(kind, edit);
     TMinimumWageFrm &dialog = *m_dialogs->MinimumWageFrm;
     Query *wages = m_dm->mqryMinimumWage;
     QString id;
@@ -159,7 +164,6 @@ void TMainFrm::editMinimumWage(Kind kind, bool edit)
     } else {
         dialog.cxDateEdit1->setDate(QDate::currentDate());
     }
-    switchKind(kind);
     if (ModalDialog::exec(dialog) != QDialog::Accepted) {
         reopenKind(kind);
         return;
@@ -180,12 +184,12 @@ void TMainFrm::dxBarButton11Click() { deleteRecord(Kind::MinimumWage); }
 // Kind::VAT: a rate and its description, no day.
 void TMainFrm::editVAT(Kind kind, bool edit)
 {
+    switchKind(kind, edit);
     TNDSFrm1 &dialog = *m_dialogs->NDSFrm1;
     Query *rates = m_dm->mqryVAT;
     dialog.cxCurrencyEdit1->setAmount(edit ? focusedAmount(rates, "mvalue") : Currency());
     dialog.cxTextEdit1->setText(edit ? focused(rates, "Description").toString() : QString());
     const QString id = edit ? focusedId(rates) : QString();
-    switchKind(kind);
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
 
@@ -205,7 +209,7 @@ void TMainFrm::dxBarButton27Click() { deleteRecord(Kind::VAT); }
 // The list is not reopened and the country selector not rebuilt.
 void TMainFrm::editCountry(Kind kind, bool edit)
 {
-    switchKind(kind);
+    switchKind(kind, edit);
     Query *countries = m_dm->myqryCountry;
     if (edit)
         countries->Edit();
@@ -232,4 +236,41 @@ void TMainFrm::deleteRecord(Kind kind)
         return;
     records->Delete();
     reopenKind(kind);
+}
+
+// The shown list has nothing to edit or delete when it is empty: its kind's commands are
+// disabled, in the menu and the context menu alike, until a record comes. The lists of
+// the other kinds are read when their command switches to them.
+void TMainFrm::followRecordCounts()
+{
+    struct Changes
+    {
+        StoreChange::Table table;
+        QList<QAction *> actions;
+    };
+    QList<Changes> kinds;
+    for (const KindGrids::Entry &entry : m_grids->entries()) {
+        QList<QAction *> actions;
+        for (const KindDescriptor::Command &command : {entry.descriptor->commands[1], entry.descriptor->commands[2]})
+            actions << findChild<QAction *>(QLatin1String(command.name));
+        kinds.append({entry.table, actions});
+    }
+    Selection *selection = m_dm->selection();
+    const auto follow = [selection, kinds] {
+        for (const Changes &kind : kinds) {
+            Query *records = selection->query(kind.table);
+            const bool empty = kind.table == selection->kind() && records->Active() && records->RecordCount() == 0;
+            for (QAction *action : kind.actions)
+                action->setEnabled(!empty);
+        }
+    };
+    for (const Changes &kind : kinds) {
+        Query *records = selection->query(kind.table);
+        connect(records, &Query::reset, this, follow);
+        connect(records, &Query::rowInserted, this, follow);
+        connect(records, &Query::rowRemoved, this, follow);
+        connect(records, &Query::rowChanged, this, follow);
+    }
+    connect(selection, &Selection::kindChanged, this, follow);
+    follow();
 }

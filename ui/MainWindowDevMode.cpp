@@ -17,7 +17,8 @@ const QString developerKey = QStringLiteral("fimrol");
 void TMainFrm::ShowDev(bool state)
 {
     // A wrong, empty or cancelled key changes nothing and says nothing.
-    if (state && InputBox::getText(this, QStringLiteral("DevPass"), QStringLiteral("PassKey")) != developerKey)
+    if (state && InputBox::getText(this, QStringLiteral("DevPass"), QStringLiteral("PassKey"), QString(), QLineEdit::Password)
+                     != developerKey)
         return;
     m_isDevMode = state;
     applyDevMode();

@@ -3,8 +3,10 @@
 #include "ui/MainWindow.h"
 
 #include "ui/KindGrids.h"
+#include "ui/UnpostedRowGuard.h"
 #include "ui/widgets/LookupComboBox.h"
 #include "ui/widgets/MessageBox.h"
+#include "platform/RecordId.h"
 #include "store/Query.h"
 #include "store/QueryTableModel.h"
 #include "store/Selection.h"
@@ -28,10 +30,14 @@ void TMainFrm::bindGrids()
             [this](const QString &message) { MessageBox::critical(this, windowTitle(), message); });
     // The focused-record change of the views.
     connect(m_grids, &KindGrids::focusMoved, this, [this](Kind kind) { guarded([this, kind] { refreshPanelOf(kind); }); });
+    m_unposted = new UnpostedRowGuard(cxGrid1DBTableView1, m_dm->myqryCountry, this);
+    followRecordCounts();
 }
 
 void TMainFrm::applyDevMode()
 {
+    if (m_unposted && !m_isDevMode)
+        m_unposted->cancel();
     m_grids->setDevMode(m_isDevMode);
 }
 
@@ -43,7 +49,12 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         Query *countries = m_dm->myqryCountry;
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
-            guarded([countries] { countries->Insert(); });
+            // The new row has its identifier at once, so Enter in its editor can post it.
+            guarded([this, countries] {
+                m_unposted->cancel();
+                countries->Insert();
+                countries->FieldByName(QStringLiteral("ID")).setValue(NewRecordID());
+            });
             return true;
         }
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier && countries->RecNo() >= 0) {

@@ -159,11 +159,8 @@ void RecordPanel::showRecord(Query &records, const KindDescriptor::Panel &fields
     cxLabel9->setText(dayText(current ? records.FieldByName(QStringLiteral("DateEdit")).Value() : QVariant()));
 
     m_rate = Currency::fromDouble(fieldNumber(records, QLatin1String(fields.rateField)));
-    if (fields.exchangeRate) {
-        const Currency nominal = Currency::fromDouble(fieldNumber(records, QStringLiteral("ToNumberUnits")));
-        if (nominal.units() != 0)
-            m_rate = Currency::fromDouble(m_rate.toDouble() / nominal.toDouble());
-    }
+    if (fields.exchangeRate)
+        m_rate = m_rate.per(Currency::fromDouble(fieldNumber(records, QStringLiteral("ToNumberUnits"))));
     recalculate();
 
     if (fields.exchangeRate)

@@ -3,9 +3,10 @@
 #include "localization/LocalizationKeys.h"
 #include "localization/Localizer.h"
 #include "plugins/dialog/UpdatePicture.h"
+#include "ui/widgets/DayEdit.h"
 
-#include <QDateEdit>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -30,9 +31,9 @@ TUpdateOptFrm::TUpdateOptFrm(QWidget *parent)
     : QDialog(parent),
       Image1(named(new QLabel(this), "Image1")),
       cxLabel1(named(new QLabel(QStringLiteral("С"), this), "cxLabel1")),
-      cxDateEdit1(named(new QDateEdit(this), "cxDateEdit1")),
+      cxDateEdit1(named(new DayEdit(this), "cxDateEdit1")),
       cxLabel2(named(new QLabel(QStringLiteral("По"), this), "cxLabel2")),
-      cxDateEdit2(named(new QDateEdit(this), "cxDateEdit2")),
+      cxDateEdit2(named(new DayEdit(this), "cxDateEdit2")),
       Bevel1(named(new QFrame(this), "Bevel1")),
       cxButton2(named(new QPushButton(QStringLiteral("Обновить"), this), "cxButton2")),
       cxButton1(named(new QPushButton(QStringLiteral("Отмена"), this), "cxButton1"))
@@ -42,24 +43,39 @@ TUpdateOptFrm::TUpdateOptFrm(QWidget *parent)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
     setFont(tahoma);
-    setFixedSize(288, 144);
+    // The design's size is the least; the layout gives longer captions their room.
+    resize(288, 144);
 
-    Image1->setGeometry(8, 8, 89, 89);
+    Image1->setFixedSize(89, 89);
     Image1->setPixmap(UpdatePicture());
-    cxLabel1->setGeometry(108, 20, 24, 21);
-    cxDateEdit1->setGeometry(136, 20, 140, 21);
-    cxLabel2->setGeometry(108, 52, 24, 21);
-    cxDateEdit2->setGeometry(136, 52, 140, 21);
-    for (QDateEdit *edit : {cxDateEdit1, cxDateEdit2})
-        edit->setCalendarPopup(true);
     cxLabel1->setBuddy(cxDateEdit1);
     cxLabel2->setBuddy(cxDateEdit2);
+    for (QDateEdit *edit : {cxDateEdit1, cxDateEdit2})
+        edit->setMinimumWidth(140);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(8, 104, 272, 2);
-    cxButton2->setGeometry(124, 112, 75, 25);
-    cxButton1->setGeometry(205, 112, 75, 25);
+    for (QPushButton *button : {cxButton2, cxButton1})
+        button->setMinimumSize(75, 25);
     cxButton2->setDefault(true);
+
+    auto *days = new QGridLayout;
+    days->addWidget(cxLabel1, 0, 0);
+    days->addWidget(cxDateEdit1, 0, 1);
+    days->addWidget(cxLabel2, 1, 0);
+    days->addWidget(cxDateEdit2, 1, 1);
+    days->setRowStretch(2, 1);
+    auto *top = new QHBoxLayout;
+    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addLayout(days, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cxButton2);
+    buttons->addWidget(cxButton1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(top, 1);
+    layout->addWidget(Bevel1);
+    layout->addLayout(buttons);
     setTabOrder(cxDateEdit1, cxDateEdit2);
     setTabOrder(cxDateEdit2, cxButton2);
     setTabOrder(cxButton2, cxButton1);

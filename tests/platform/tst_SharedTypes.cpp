@@ -152,6 +152,30 @@ private slots:
         QCOMPARE(stream.pos(), qint64(2));
     }
 
+    // A rate per unit of its nominal: exact, ties to even, 0 for a nominal of 0.
+    void currencyPer_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("per 100") << "3012.34" << "100" << "30.1234";
+        QTest::newRow("a third") << "1" << "3" << "0.3333";
+        QTest::newRow("two thirds round up") << "2" << "3" << "0.6667";
+        QTest::newRow("a tie goes to even, down") << "1" << "20000" << "0";
+        QTest::newRow("a tie goes to even, up") << "3" << "20000" << "0.0002";
+        QTest::newRow("negative") << "-2" << "3" << "-0.6667";
+        QTest::newRow("negative nominal") << "2" << "-3" << "-0.6667";
+        QTest::newRow("nominal 0") << "-5" << "0" << "0";
+        QTest::newRow("largest amount per half") << "99999999999.9999" << "0.5" << "199999999999.9998";
+    }
+    void currencyPer()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, count);
+        QFETCH(QString, rate);
+        QCOMPARE(Currency::fromDecimalText(amount).per(Currency::fromDecimalText(count)).toShortText(QLocale::c()), rate);
+    }
+
     void hexToStream_data()
     {
         QTest::addColumn<QByteArray>("initial");
@@ -199,6 +223,27 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, text);
         QCOMPARE(ShortDateText(QDate(2010, 2, 1), QLocale(locale)), text);
+    }
+
+    // A two-digit year is the nearest of the hundred years up to the current one.
+    void nearestPastYear_data()
+    {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<int>("currentYear");
+        QTest::addColumn<int>("year");
+        QTest::newRow("last century") << 99 << 2026 << 1999;
+        QTest::newRow("this year") << 26 << 2026 << 2026;
+        QTest::newRow("next year is a century ago") << 27 << 2026 << 1927;
+        QTest::newRow("year 00") << 0 << 2026 << 2000;
+        QTest::newRow("at a century's turn") << 0 << 2100 << 2100;
+        QTest::newRow("after a century's turn") << 99 << 2100 << 2099;
+    }
+    void nearestPastYear()
+    {
+        QFETCH(int, typed);
+        QFETCH(int, currentYear);
+        QFETCH(int, year);
+        QCOMPARE(NearestPastYear(typed, currentYear), year);
     }
 };
 

@@ -160,6 +160,8 @@ private slots:
 
 void CBRUpdateTest::initTestCase()
 {
+    // Days in the messages follow the user's short date format: the expected ones are Russian.
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
     QVERIFY(m_config.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.filePath(QStringLiteral("config")).toUtf8());
     qunsetenv("TESSARAN_CBR_ADDRESS");

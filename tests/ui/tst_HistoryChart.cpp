@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(list->FieldByName(QStringLiteral("DayDate")).AsDate().toString(Qt::ISODate), day);
         QCOMPARE(chart().markedRow(), row);
         auto *grid = window().findChild<QTableView *>(
-            window().activeKind() == TMainFrm::ExchangeRates ? "cxGrid1DBTableView2" : "cxGrid1DBTableView4");
+            window().activeKind() == TMainFrm::Kind::ExchangeRates ? "cxGrid1DBTableView2" : "cxGrid1DBTableView4");
         QCOMPARE(grid->currentIndex().row(), row);
     }
 

@@ -5,6 +5,9 @@ namespace {
 // Large enough for any amount of the program, small enough for a double to hold
 // every ten-thousandth exactly.
 constexpr double Limit = 99999999999.9999;
+// What the spin box itself takes: far beyond the limit, so that it keeps a number
+// typed beyond it instead of reverting to the last one within.
+constexpr double Typed = 1e30;
 constexpr int Decimals = 4;
 constexpr int ShownDecimals = 2;
 
@@ -14,11 +17,21 @@ CurrencyEdit::CurrencyEdit(QWidget *parent)
     : QDoubleSpinBox(parent)
 {
     setDecimals(Decimals);
-    setRange(-Limit, Limit);
+    setRange(-Typed, Typed);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setGroupSeparatorShown(true);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+}
+
+Currency CurrencyEdit::limit()
+{
+    return Currency::fromDouble(Limit);
+}
+
+bool CurrencyEdit::holdsAmount() const
+{
+    return hasAcceptableInput() && qAbs(value()) <= Limit;
 }
 
 Currency CurrencyEdit::amount() const

@@ -7,7 +7,8 @@
 // An amount editor: shows at least two decimals with thousands separators in the
 // user's locale, keeps up to four (a rate of 30,1234 is not cut to 30,12 when the
 // dialog is confirmed) and accepts what the user types in that locale, with or without
-// the separators.
+// the separators. A number beyond the amounts' range is kept as typed, not cut or
+// replaced, so that the dialog can refuse it and the user correct it.
 class CurrencyEdit : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -15,8 +16,13 @@ class CurrencyEdit : public QDoubleSpinBox
 public:
     explicit CurrencyEdit(QWidget *parent = nullptr);
 
+    // The largest amount of the editor either way.
+    static Currency limit();
+
     Currency amount() const;
     void setAmount(Currency amount);
+    // The typed text is a number within the limit.
+    bool holdsAmount() const;
 
 protected:
     QString textFromValue(double value) const override;

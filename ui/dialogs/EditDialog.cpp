@@ -1,11 +1,11 @@
 #include "ui/dialogs/EditDialog.h"
 
-#include "platform/OleDate.h"
-#include "platform/ShortDate.h"
+#include "ui/dialogs/FieldChecks.h"
+#include "ui/widgets/DayEdit.h"
+#include "ui/widgets/MessageBox.h"
 #include "store/Tdm.h"
 #include "platform/TessaranError.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -22,7 +22,7 @@ EditDialog::EditDialog(Tdm &store, const QString &name, const QString &caption, 
     setObjectName(name);
     setWindowTitle(caption);
     setModal(true);
-    setFixedSize(size);
+    resize(size);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
@@ -42,15 +42,37 @@ EditDialog::EditDialog(Tdm &store, const QString &name, const QString &caption, 
     layout->addLayout(buttons);
 }
 
-QDateEdit *EditDialog::newDateEdit(const QString &name)
+QDateEdit *EditDialog::newDateEdit(const QString &name, QLabel *label)
 {
-    auto *edit = new QDateEdit(this);
+    auto *edit = new DayEdit(this);
     edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(ShortDateFormat(locale()));
-    // Day 0 of the program's dates is a date an empty record shows.
-    edit->setMinimumDate(OleDate::epoch());
+    addCheck(edit, label, [edit] { return FieldChecks::dayProblem(edit->date()); });
     return edit;
+}
+
+void EditDialog::addCheck(QWidget *field, QLabel *label, std::function<QString()> problem)
+{
+    m_checks.append(Check{field, label, std::move(problem)});
+}
+
+void EditDialog::refuse(QWidget *field, const QString &fieldName, const QString &problem)
+{
+    // A caption's mnemonic marker is no part of the field's name.
+    const QString name = QString(fieldName).remove(QLatin1Char('&'));
+    MessageBox::warning(this, windowTitle(), QStringLiteral("%1: %2").arg(name, problem));
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void EditDialog::accept()
+{
+    for (const Check &check : std::as_const(m_checks)) {
+        const QString problem = check.problem();
+        if (!problem.isEmpty()) {
+            refuse(check.field, check.label ? check.label->text() : windowTitle(), problem);
+            return;
+        }
+    }
+    QDialog::accept();
 }
 
 QLabel *EditDialog::newWarning(const QString &name, const QString &text)
@@ -102,6 +124,8 @@ void EditDialog::checkDay()
 
 void EditDialog::showEvent(QShowEvent *event)
 {
+    // The design's size unless the texts of the language need more.
+    resize(size().expandedTo(sizeHint()));
     if (QWidget *owner = parentWidget())
         move(owner->window()->frameGeometry().center() - rect().center());
     if (m_watchedDate)

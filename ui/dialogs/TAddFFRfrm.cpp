@@ -1,6 +1,7 @@
 #include "ui/dialogs/TAddFFRfrm.h"
 
 #include "ui/dialogs/CurrencyEdit.h"
+#include "ui/dialogs/FieldChecks.h"
 #include "localization/Localizer.h"
 #include "store/Tdm.h"
 
@@ -13,7 +14,7 @@ TAddFFRfrm::TAddFFRfrm(Tdm &store, QWidget *parent)
     : EditDialog(store, QStringLiteral("AddFFRfrm"), QStringLiteral("AddFFRfrm"), QSize(405, 123),
                  QStringLiteral("cxButton2"), QStringLiteral("cxButton1"), parent)
     , cxLabel1(new QLabel(QStringLiteral("Дата"), this))
-    , cxDateEdit1(newDateEdit(QStringLiteral("cxDateEdit1")))
+    , cxDateEdit1(newDateEdit(QStringLiteral("cxDateEdit1"), cxLabel1))
     , cxLabel2(new QLabel(QStringLiteral("Размер"), this))
     , cxCurrencyEdit1(new CurrencyEdit(this))
     , cxLabel3(newWarning(QStringLiteral("cxLabel3"), QStringLiteral("Ставка на данную дату имееться")))
@@ -26,6 +27,9 @@ TAddFFRfrm::TAddFFRfrm(Tdm &store, QWidget *parent)
     rows()->addWidget(cxLabel2, 0, 2);
     rows()->addWidget(cxCurrencyEdit1, 0, 3);
     rows()->addWidget(cxLabel3, 1, 0, 1, 4);
+    // Refinancing rates below zero and falling prices are real: any sign is taken.
+    addCheck(cxCurrencyEdit1, cxLabel2,
+             [this] { return FieldChecks::amountProblem(*cxCurrencyEdit1, FieldChecks::Sign::Any); });
     watchDay(cxDateEdit1, cxLabel3, [this](const QDate &day) {
         const QString country = this->store().selection()->rowCountryId();
         return IsRefinancingRate ? this->store().FederalFundsAvailable(day, country)

@@ -6,11 +6,14 @@
 #include "platform/RecordId.h"
 #include "store/Tdm.h"
 #include "platform/TessaranError.h"
+#include "ui/dialogs/FieldChecks.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace {
@@ -20,16 +23,17 @@ struct GridRow
     const char *field;
     const char *caption;   // empty: the field's display label
     bool visible;
+    bool required = false;
 };
 
 const GridRow Rows[] = {
-    {"CountryName_International", "Country (International name)", true},
+    {"CountryName_International", "Country (International name)", true, true},
     {"CountryName_National", "Country (National name)", true},
     {"Currency_International", "Currency (International)", true},
     {"CurrencyShrt_International", "Currency (Short name international)", true},
     {"Currency_National", "Currency (National name)", true},
     {"CurrencyShrt_National", "Currency (Short National name)", true},
-    {"LetterCode", "Char \u0441ode", true},
+    {"LetterCode", "Char \u0441ode", true, true},
     {"NumericCode", "Num \u0441ode", true},
     {"NationalLanguage_National", "", true},
     {"NationalLanguage_International", "", true},
@@ -45,6 +49,30 @@ bool isTextRow(const GridRow &row)
     return qstrcmp(row.field, "FlagIcon") != 0;
 }
 
+// Text editors of the grid take no more characters than the row's column.
+class LimitedDelegate : public QStyledItemDelegate
+{
+public:
+    LimitedDelegate(std::function<int(int)> maxLength, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_maxLength(std::move(maxLength))
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        const int limit = m_maxLength(index.row());
+        if (line && limit > 0)
+            line->setMaxLength(limit);
+        return editor;
+    }
+
+private:
+    std::function<int(int)> m_maxLength;
+};
+
 } // namespace
 
 TCountryEdtFrm::TCountryEdtFrm(Tdm &store, QWidget *parent)
@@ -56,13 +84,15 @@ TCountryEdtFrm::TCountryEdtFrm(Tdm &store, QWidget *parent)
     cxDBVerticalGrid1->setObjectName(QStringLiteral("cxDBVerticalGrid1"));
     cxDBVerticalGrid1->horizontalHeader()->hide();
     cxDBVerticalGrid1->horizontalHeader()->setStretchLastSection(true);
-    cxDBVerticalGrid1->verticalHeader()->setFixedWidth(199);
-    cxDBVerticalGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    cxDBVerticalGrid1->verticalHeader()->setDefaultSectionSize(17);
+    // Row headers as wide as their longest caption, rows as high as a line of text:
+    // the grid is as large as its rows, so no caption is cut and the flag below it
+    // covers none.
+    cxDBVerticalGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    cxDBVerticalGrid1->verticalHeader()->setMinimumWidth(199);
     cxDBVerticalGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cxDBVerticalGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    cxDBVerticalGrid1->setFixedHeight(185);
     cxDBVerticalGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    cxDBVerticalGrid1->setItemDelegate(new LimitedDelegate([this](int row) { return maxLength(row); }, this));
     for (int row = 0; row < int(std::size(Rows)); ++row) {
         cxDBVerticalGrid1->setVerticalHeaderItem(row, new QTableWidgetItem(QString::fromUtf8(Rows[row].caption)));
         cxDBVerticalGrid1->setItem(row, 0, new QTableWidgetItem);
@@ -74,6 +104,8 @@ TCountryEdtFrm::TCountryEdtFrm(Tdm &store, QWidget *parent)
     rows()->addWidget(cxDBVerticalGrid1, 0, 0, 1, 2);
     rows()->addWidget(cxDBImage1, 1, 0);
     rows()->setColumnStretch(1, 1);
+    rows()->setRowStretch(0, 1);
+    fitGrid();
     connect(store.myqryCountry, &Query::displayLabelChanged, this, &TCountryEdtFrm::showLanguageCaptions);
 }
 
@@ -84,6 +116,26 @@ int TCountryEdtFrm::rowOf(const QString &fieldName) const
             return row;
     }
     return -1;
+}
+
+int TCountryEdtFrm::maxLength(int row) const
+{
+    Query *countries = store().myqryCountry;
+    if (row < 0 || row >= int(std::size(Rows)) || !countries->Active())
+        return 0;
+    const FieldDef &def = countries->FieldByName(QLatin1String(Rows[row].field)).def();
+    return def.kind == FieldDef::Kind::Text ? def.size : 0;
+}
+
+void TCountryEdtFrm::fitGrid()
+{
+    QHeaderView *header = cxDBVerticalGrid1->verticalHeader();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    const int frame = 2 * cxDBVerticalGrid1->frameWidth();
+    cxDBVerticalGrid1->setMinimumHeight(header->length() + frame);
+    // Beside the captions, room for a value of a dozen characters at least.
+    cxDBVerticalGrid1->setMinimumWidth(header->sizeHint().width() + fontMetrics().averageCharWidth() * 12 + frame);
+    cxDBVerticalGrid1->updateGeometry();
 }
 
 void TCountryEdtFrm::Localize(TQZDLocalizer &localizer)
@@ -101,6 +153,7 @@ void TCountryEdtFrm::showLanguageCaptions()
         if (*Rows[row].caption == '\0')
             cxDBVerticalGrid1->verticalHeaderItem(row)->setText(countries->FieldByName(QLatin1String(Rows[row].field)).DisplayLabel());
     }
+    fitGrid();
 }
 
 void TCountryEdtFrm::showEvent(QShowEvent *event)
@@ -121,18 +174,27 @@ void TCountryEdtFrm::readRow()
     cxDBVerticalGrid1->setCurrentCell(0, 0);
 }
 
-void TCountryEdtFrm::checkRow() const
+QPair<int, QString> TCountryEdtFrm::rowProblem() const
 {
-    const QString letterCode = cxDBVerticalGrid1->item(rowOf(QStringLiteral("LetterCode")), 0)->text().trimmed();
+    const auto typed = [this](int row) { return cxDBVerticalGrid1->item(row, 0)->text().trimmed(); };
+    for (int row = 0; row < int(std::size(Rows)); ++row) {
+        if (!isTextRow(Rows[row]))
+            continue;
+        const QString problem = FieldChecks::textProblem(typed(row), maxLength(row), Rows[row].required);
+        if (!problem.isEmpty())
+            return {row, problem};
+    }
+    const int letterRow = rowOf(QStringLiteral("LetterCode"));
     static const QRegularExpression threeLetters(QStringLiteral("^[A-Z]{3}$"));
-    if (!letterCode.isEmpty() && !threeLetters.match(letterCode).hasMatch())
-        throw TessaranError(QStringLiteral("The letter code \"%1\" is not three Latin capital letters (such as EUR)")
-                                .arg(letterCode));
-    const QString numericCode = cxDBVerticalGrid1->item(rowOf(QStringLiteral("NumericCode")), 0)->text().trimmed();
+    if (!threeLetters.match(typed(letterRow)).hasMatch())
+        return {letterRow, QStringLiteral("\"%1\" is not three Latin capital letters (such as EUR)").arg(typed(letterRow))};
+    const int numericRow = rowOf(QStringLiteral("NumericCode"));
+    const QString numericCode = typed(numericRow);
     bool isNumber = true;
     const int code = numericCode.isEmpty() ? 0 : numericCode.toInt(&isNumber, 10);
     if (!isNumber || code < 0 || code > 999)
-        throw TessaranError(QStringLiteral("The numeric code \"%1\" is not a whole number from 0 to 999").arg(numericCode));
+        return {numericRow, QStringLiteral("\"%1\" is not a whole number from 0 to 999").arg(numericCode)};
+    return {-1, QString()};
 }
 
 void TCountryEdtFrm::writeRow()
@@ -159,8 +221,13 @@ void TCountryEdtFrm::writeRow()
 
 void TCountryEdtFrm::accept()
 {
+    const QPair<int, QString> problem = rowProblem();
+    if (problem.first >= 0) {
+        cxDBVerticalGrid1->setCurrentCell(problem.first, 0);
+        refuse(cxDBVerticalGrid1, cxDBVerticalGrid1->verticalHeaderItem(problem.first)->text(), problem.second);
+        return;
+    }
     try {
-        checkRow();
         writeRow();
         store().myqryCountry->Post();
     } catch (const TessaranError &error) {

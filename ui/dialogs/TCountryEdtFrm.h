@@ -6,9 +6,10 @@ class FlagImageEdit;
 class QTableWidget;
 
 // The country dialog: a vertical grid of the country list's current row (being
-// inserted or edited by the command) and the row's flag. OK posts the row; a row the
-// dialog or the store refuses keeps the dialog open with the typing kept and the
-// reason shown. The command cancels the row on Cancel.
+// inserted or edited by the command) and the row's flag. Each text takes at most its
+// column's length. OK posts the row; a row the dialog or the store refuses keeps the
+// dialog open with the typing kept and the reason shown, naming the field. The command
+// cancels the row on Cancel.
 class TCountryEdtFrm : public EditDialog
 {
     Q_OBJECT
@@ -33,6 +34,9 @@ protected:
 private:
     void readRow();
     void writeRow();
-    void checkRow() const;
+    // The first text row whose typing makes no sense, and what is wrong; row -1: none.
+    QPair<int, QString> rowProblem() const;
+    int maxLength(int row) const;
+    void fitGrid();
     void showLanguageCaptions();
 };

@@ -1,6 +1,7 @@
 #include "ui/dialogs/TExchangeRateEdtFrm.h"
 
 #include "ui/dialogs/CurrencyEdit.h"
+#include "ui/dialogs/FieldChecks.h"
 #include "localization/Localizer.h"
 #include "ui/widgets/LookupComboBox.h"
 #include "store/QueryTableModel.h"
@@ -15,7 +16,7 @@ TExchangeRateEdtFrm::TExchangeRateEdtFrm(Tdm &store, QWidget *parent)
     : EditDialog(store, QStringLiteral("ExchangeRateEdtFrm"), QStringLiteral("Редактирование курса"), QSize(403, 166),
                  QStringLiteral("cxButton2"), QStringLiteral("cxButton1"), parent)
     , cxLabel1(new QLabel(QStringLiteral("Дата"), this))
-    , cxDateEdit1(newDateEdit(QStringLiteral("cxDateEdit1")))
+    , cxDateEdit1(newDateEdit(QStringLiteral("cxDateEdit1"), cxLabel1))
     , cxCurrencyEdit1(new CurrencyEdit(this))
     , cxDBLabel1(new QLabel(this))
     , cxLabel3(new QLabel(QStringLiteral("Номинал"), this))
@@ -41,6 +42,16 @@ TExchangeRateEdtFrm::TExchangeRateEdtFrm(Tdm &store, QWidget *parent)
     rows()->addWidget(cxCurrencyEdit2, 1, 1);
     rows()->addWidget(cxLookupComboBox1, 1, 2, 1, 2);
     rows()->addWidget(cxLabel2, 2, 0, 1, 4);
+
+    // A rate is quoted for a nominal of units: both are amounts above zero. The rate's
+    // editor has no label of its own; the dialog's title names it.
+    addCheck(cxCurrencyEdit1, nullptr,
+             [this] { return FieldChecks::amountProblem(*cxCurrencyEdit1, FieldChecks::Sign::Positive); });
+    addCheck(cxCurrencyEdit2, cxLabel3,
+             [this] { return FieldChecks::amountProblem(*cxCurrencyEdit2, FieldChecks::Sign::Positive); });
+    addCheck(cxLookupComboBox1, nullptr, [this] {
+        return chosenCurrency() > 0 ? QString() : QStringLiteral("choose the currency of the rate");
+    });
 
     // Only a change of the day re-checks the warning, not a change of the currency.
     watchDay(cxDateEdit1, cxLabel2, [this](const QDate &day) {

@@ -1,6 +1,7 @@
 #include "ui/dialogs/TMinimumWageFrm.h"
 
 #include "ui/dialogs/CurrencyEdit.h"
+#include "ui/dialogs/FieldChecks.h"
 #include "localization/Localizer.h"
 #include "store/Tdm.h"
 
@@ -13,7 +14,7 @@ TMinimumWageFrm::TMinimumWageFrm(Tdm &store, QWidget *parent)
     : EditDialog(store, QStringLiteral("MinimumWageFrm"), QStringLiteral("Редактирование МРОТ"), QSize(321, 199),
                  QStringLiteral("cxButton2"), QStringLiteral("cxButton1"), parent)
     , cxLabel1(new QLabel(QStringLiteral("Дата"), this))
-    , cxDateEdit1(newDateEdit(QStringLiteral("cxDateEdit1")))
+    , cxDateEdit1(newDateEdit(QStringLiteral("cxDateEdit1"), cxLabel1))
     , cxLabel2(new QLabel(QStringLiteral("Размер в месяц"), this))
     , cxCurrencyEdit1(new CurrencyEdit(this))
     , cxLabel3(new QLabel(QStringLiteral("Размер в час"), this))
@@ -32,6 +33,11 @@ TMinimumWageFrm::TMinimumWageFrm(Tdm &store, QWidget *parent)
     rows()->addWidget(cxLabel3, 2, 0);
     rows()->addWidget(cxCurrencyEdit2, 2, 1);
     rows()->addWidget(cxLabel4, 3, 0, 1, 2);
+    // A wage per month is above zero; a country may state none per hour.
+    addCheck(cxCurrencyEdit1, cxLabel2,
+             [this] { return FieldChecks::amountProblem(*cxCurrencyEdit1, FieldChecks::Sign::Positive); });
+    addCheck(cxCurrencyEdit2, cxLabel3,
+             [this] { return FieldChecks::amountProblem(*cxCurrencyEdit2, FieldChecks::Sign::NotNegative); });
     watchDay(cxDateEdit1, cxLabel4, [this](const QDate &day) {
         return this->store().MinimumWageAvailable(day, this->store().selection()->rowCountryId());
     });

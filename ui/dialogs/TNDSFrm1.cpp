@@ -1,6 +1,8 @@
 #include "ui/dialogs/TNDSFrm1.h"
 
 #include "ui/dialogs/CurrencyEdit.h"
+#include "ui/dialogs/FieldChecks.h"
+#include "store/Tdm.h"
 #include "localization/Localizer.h"
 
 #include <QGridLayout>
@@ -24,6 +26,19 @@ TNDSFrm1::TNDSFrm1(Tdm &store, QWidget *parent)
     rows()->addWidget(cxCurrencyEdit1, 0, 1);
     rows()->addWidget(cxLabel2, 1, 0, 1, 2);
     rows()->addWidget(cxTextEdit1, 2, 0, 1, 2);
+    addCheck(cxCurrencyEdit1, cxLabel1,
+             [this] { return FieldChecks::amountProblem(*cxCurrencyEdit1, FieldChecks::Sign::NotNegative); });
+    addCheck(cxTextEdit1, cxLabel2,
+             [this] { return FieldChecks::textProblem(cxTextEdit1->text(), cxTextEdit1->maxLength(), false); });
+}
+
+void TNDSFrm1::showEvent(QShowEvent *event)
+{
+    // The description's column says how long it can be.
+    Query *rates = store().mqryVAT;
+    if (rates->Active())
+        cxTextEdit1->setMaxLength(rates->FieldByName(QStringLiteral("Description")).def().size);
+    EditDialog::showEvent(event);
 }
 
 void TNDSFrm1::Localize(TQZDLocalizer &localizer)

@@ -6,7 +6,8 @@ class CurrencyEdit;
 class QLabel;
 class QLineEdit;
 
-// The VAT dialog: a rate and its description. No day, no warning.
+// The VAT dialog: a rate and its description (as long as its column takes). No day,
+// no warning.
 class TNDSFrm1 : public EditDialog
 {
     Q_OBJECT
@@ -20,4 +21,7 @@ public:
     CurrencyEdit *const cxCurrencyEdit1;
     QLabel *const cxLabel2;
     QLineEdit *const cxTextEdit1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };

@@ -11,19 +11,22 @@ namespace {
 // Set: the next box answers this; an empty optional inside means "cancelled".
 std::optional<std::optional<QString>> nextAnswer;
 int asked = 0;
+QLineEdit::EchoMode lastEcho = QLineEdit::Normal;
 
 } // namespace
 
-QString getText(QWidget *parent, const QString &caption, const QString &prompt, const QString &defaultText)
+QString getText(QWidget *parent, const QString &caption, const QString &prompt, const QString &defaultText,
+                QLineEdit::EchoMode echo)
 {
     ++asked;
+    lastEcho = echo;
     if (nextAnswer) {
         const std::optional<QString> answer = *nextAnswer;
         nextAnswer.reset();
         return answer.value_or(defaultText);
     }
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text = QInputDialog::getText(parent, caption, prompt, echo, defaultText, &ok);
     return ok ? text : defaultText;
 }
 
@@ -40,6 +43,11 @@ void setNextCancel()
 int askedCount()
 {
     return asked;
+}
+
+QLineEdit::EchoMode lastEchoMode()
+{
+    return lastEcho;
 }
 
 } // namespace InputBox

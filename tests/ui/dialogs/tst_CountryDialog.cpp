@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -157,17 +158,26 @@ private slots:
         QTest::addColumn<QString>("bad");
         QTest::addColumn<QString>("good");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letter code of two letters") << "LetterCode" << "EU" << "EUR"
-                                                    << "The letter code \"EU\" is not three Latin capital letters (such as EUR)";
-        QTest::newRow("letter code in small letters") << "LetterCode" << "eur" << "EUR"
-                                                      << "The letter code \"eur\" is not three Latin capital letters (such as EUR)";
-        QTest::newRow("numeric code out of range") << "NumericCode" << "1000" << "380"
-                                                   << "The numeric code \"1000\" is not a whole number from 0 to 999";
-        QTest::newRow("numeric code not a number") << "NumericCode" << "3a" << "380"
-                                                   << "The numeric code \"3a\" is not a whole number from 0 to 999";
-        QTest::newRow("name longer than the store takes")
+        // The message names the field by its row's caption.
+        const QString letterCode = QStringLiteral("Char \u0441ode: ");
+        const QString numericCode = QStringLiteral("Num \u0441ode: ");
+        QTest::newRow("letter code of two letters")
+            << "LetterCode" << "EU" << "EUR" << letterCode + "\"EU\" is not three Latin capital letters (such as EUR)";
+        QTest::newRow("letter code in small letters")
+            << "LetterCode" << "eur" << "EUR" << letterCode + "\"eur\" is not three Latin capital letters (such as EUR)";
+        QTest::newRow("empty letter code") << "LetterCode" << "" << "EUR" << letterCode + "must not be empty";
+        QTest::newRow("numeric code out of range")
+            << "NumericCode" << "1000" << "380" << numericCode + "\"1000\" is not a whole number from 0 to 999";
+        QTest::newRow("numeric code not a number")
+            << "NumericCode" << "3a" << "380" << numericCode + "\"3a\" is not a whole number from 0 to 999";
+        QTest::newRow("empty name") << "CountryName_International" << " " << "Italy"
+                                    << "Country (International name): must not be empty";
+        QTest::newRow("name longer than its column")
             << "CountryName_International" << QString(300, QLatin1Char('I')) << "Italy"
-            << "Data too long for column 'CountryName_International' at row 1";
+            << "Country (International name): is longer than 255 characters";
+        QTest::newRow("currency name longer than its column")
+            << "Currency_International" << QString(256, QLatin1Char('E')) << "Euro"
+            << "Currency (International): is longer than 255 characters";
     }
     void refusedRowKeepsTheDialogOpen()
     {
@@ -197,6 +207,37 @@ private slots:
         });
         QCOMPARE(refusal, message);
         QCOMPARE(countries(), (QStringList{"Germany EUR 978", "Italy EUR 380", "Russia RUB 643", "United States USD 840"}));
+    }
+
+    // A cell's editor takes no more characters than the field's column.
+    void editorsTakeTheirColumnsLength_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("maxLength");
+        QTest::newRow("letter code") << "LetterCode" << 3;
+        QTest::newRow("international name") << "CountryName_International" << 255;
+        QTest::newRow("national language") << "NationalLanguage_National" << 255;
+    }
+    void editorsTakeTheirColumnsLength()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, maxLength);
+        int taken = -1;
+        fixture->runWithDialog("dxBarButton17", [&](QDialog &box) {
+            auto &dialog = as<TCountryEdtFrm>(box);
+            dialog.show();
+            QTableWidget *grid = dialog.cxDBVerticalGrid1;
+            // A cell's editor opens as the cell becomes current.
+            const QModelIndex cell = grid->model()->index(dialog.rowOf(field), 0);
+            grid->setCurrentIndex(cell);
+            if (!grid->indexWidget(cell))
+                grid->edit(cell);
+            if (auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell)))
+                taken = editor->maxLength();
+            press(dialog, "cxButton2");
+            return dialog.result();
+        });
+        QCOMPARE(taken, maxLength);
     }
 
     // The dialog shows a flag of the shipped catalogue (a PNG-compressed ICO).

@@ -12,7 +12,9 @@
 #include "ui/dialogs/TNDSFrm1.h"
 #include "store/Tdm.h"
 
+#include <QAction>
 #include <QDateEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,10 +103,9 @@ private slots:
             << "dxBarButton7" << QStringList{"2010-05-28 30"} << "2010-05-28" << "2010-05-28" << "30,00" << "1" << 840 << true
             << "2010-05-29" << "30,75" << false << true
             << QStringList{"2010-05-28 643 840 30 1 manual", "2010-05-29 643 840 30.75 1 manual"} << "";
-        QTest::newRow("edit of an empty list without a currency changes nothing")
-            << "dxBarButton7" << QStringList() << "" << "1899-12-30" << "0,00" << "0,00" << 0 << false << "2010-05-28"
-            << "30" << false << true << QStringList()
-            << "No currency is chosen: choose the currency of the rate in the dialog";
+        QTest::newRow("edit of the shown empty list is disabled")
+            << "dxBarButton7" << QStringList() << "" << "" << "" << "1" << 0 << false << "2010-05-28"
+            << "30" << false << true << QStringList() << "<no dialog>";
     }
     void exchangeRates()
     {
@@ -203,10 +204,9 @@ private slots:
             << "dxBarButton22" << inflation << QStringList{"2010-02-01 1,6"} << "" << inflationCaption << "" << "0,00"
             << false << "2010-02-01" << "1,25" << true << true << QStringList{"2010-02-01 1.25 manual", "2010-02-01 1.6 manual"}
             << "2010-02-01";
-        QTest::newRow("inflation edit of an empty list adds") << "dxBarButton23" << inflation << QStringList() << ""
-                                                              << inflationCaption << "1899-12-30" << "0,00" << false
-                                                              << "2010-01-01" << "2,4" << false << true
-                                                              << QStringList{"2010-01-01 2.4 manual"} << "2010-01-01";
+        QTest::newRow("inflation edit") << "dxBarButton23" << inflation << QStringList{"2010-01-01 2,4"} << "2010-01-01"
+                                        << inflationCaption << "2010-01-01" << "2,40" << true << "2010-01-01" << "2,5"
+                                        << true << true << QStringList{"2010-01-01 2.5 manual"} << "2010-01-01";
     }
     void datedValues()
     {
@@ -497,6 +497,89 @@ private slots:
         QCOMPARE(button("CountryEdtFrm", "cxButton2"), texts.at(2));
     }
 
+    // Edit and delete of the shown kind are disabled while its list is empty, and come
+    // back with its first record; from another kind, an edit of an empty list says so
+    // and opens no dialog (today's bug: a dialog dated 30.12.1899 whose OK stored it).
+    void editAndDeleteFollowTheShownList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("remove");
+        QTest::newRow("exchange rates") << int(TMainFrm::Kind::ExchangeRates) << "dxBarButton7" << "dxBarButton8";
+        QTest::newRow("minimum wage") << int(TMainFrm::Kind::MinimumWage) << "dxBarButton10" << "dxBarButton11";
+        QTest::newRow("refinancing rate") << int(TMainFrm::Kind::RefinancingRate) << "dxBarButton13" << "dxBarButton14";
+        QTest::newRow("inflation index") << int(TMainFrm::Kind::InflationIndex) << "dxBarButton23" << "dxBarButton24";
+        QTest::newRow("VAT") << int(TMainFrm::Kind::VAT) << "dxBarButton26" << "dxBarButton27";
+    }
+    void editAndDeleteFollowTheShownList()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, edit);
+        QFETCH(QString, remove);
+        const auto code = TMainFrm::Kind(kind);
+        const auto action = [&](const QString &name) { return window().findChild<QAction *>(name); };
+
+        // Shown from another kind: enabled, and the edit ends with a message.
+        window().findChild<QRadioButton *>(code == TMainFrm::Kind::VAT ? QStringLiteral("cxRadioButton1")
+                                                                : QStringLiteral("cxRadioButton5"))->setChecked(true);
+        QVERIFY(action(edit)->isEnabled());
+        QCOMPARE(fixture->runWithDialog(qPrintable(edit), [](QDialog &) { return int(QDialog::Accepted); }),
+                 QStringLiteral("The list is empty: there is no record to edit"));
+        QCOMPARE(window().activeKind(), code);
+        QVERIFY(!action(edit)->isEnabled());
+        QVERIFY(!action(remove)->isEnabled());
+        QCOMPARE(fixture->runWithDialog(qPrintable(edit), [](QDialog &) { return int(QDialog::Accepted); }),
+                 QStringLiteral("<no dialog>"));
+
+        const QString manual = QStringLiteral("manual");
+        const QDate day(2010, 1, 1);
+        switch (code) {
+        case TMainFrm::Kind::ExchangeRates: dm().ExchangeRateAdd(643, 840, amount("30"), amount("1"), day, manual); break;
+        case TMainFrm::Kind::MinimumWage: dm().MinimumWageAdd(day, amount("4330"), amount("26"), manual); break;
+        case TMainFrm::Kind::RefinancingRate: dm().FederalFundsRateAdd(amount("8"), day, manual); break;
+        case TMainFrm::Kind::InflationIndex: dm().InflationIndexAdd(amount("1"), day, manual); break;
+        default: dm().VATAdd(amount("18"), QString(), manual); break;
+        }
+        window().reopenKind(code);
+        QVERIFY(action(edit)->isEnabled());
+        QVERIFY(action(remove)->isEnabled());
+
+        QCOMPARE(fixture->run(qPrintable(remove), QMessageBox::Yes), QStringLiteral("Удалить текущую запись?"));
+        QCOMPARE(window().kindQuery(code)->RecordCount(), 0);
+        QVERIFY(!action(edit)->isEnabled());
+        QVERIFY(!action(remove)->isEnabled());
+    }
+
+    // The rate the window shows for a record and the rate a client is answered are one
+    // computation, the rate per unit of the nominal; a nominal of 0 (written by a client
+    // or an older release) gives 0 in both, not the unit-less amount.
+    void rateShownIsTheRateAnswered_data()
+    {
+        QTest::addColumn<QString>("stored");    // amount and nominal
+        QTest::addColumn<QString>("nominal");
+        QTest::addColumn<QString>("rate");      // as the client is answered
+        QTest::newRow("per 100") << "3012,34" << "100" << "30,1234";
+        QTest::newRow("a tie goes to even") << "3" << "20000" << "0,0002";
+        QTest::newRow("nominal 0") << "-5" << "0" << "0,0000";
+    }
+    void rateShownIsTheRateAnswered()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, nominal);
+        QFETCH(QString, rate);
+        const QDate day(2010, 5, 28);
+        dm().ExchangeRateAdd(643, 840, amount(stored), amount(nominal), day, QStringLiteral("manual"));
+        dm().ExchangeRateAdd(643, 840, amount(QStringLiteral("1")), amount(QStringLiteral("1")), day.addDays(-1),
+                             QStringLiteral("manual"));
+        window().reopenKind(TMainFrm::Kind::ExchangeRates);
+        // The panel follows the focused record.
+        focusDay(TMainFrm::Kind::ExchangeRates, day.addDays(-1).toString(Qt::ISODate));
+        focusDay(TMainFrm::Kind::ExchangeRates, day.toString(Qt::ISODate));
+        QCOMPARE(window().FastCalcRate().toFixed4Text(), rate);
+        QCOMPARE(dm().GetExchangeRateByDate(QStringLiteral("RUB"), QStringLiteral("USD"), QDateTime(day, QTime(12, 0))),
+                 QStringLiteral("N:28.05.2010=") + rate);
+    }
+
     void deletion_data()
     {
         QTest::addColumn<QString>("action");
@@ -513,7 +596,7 @@ private slots:
         const int no = QMessageBox::No;
         QTest::newRow("rate, yes") << "dxBarButton8" << int(TMainFrm::Kind::ExchangeRates) << "tblexchangerate" << false << yes << 1 << question;
         QTest::newRow("rate, no") << "dxBarButton8" << int(TMainFrm::Kind::ExchangeRates) << "tblexchangerate" << false << no << 2 << question;
-        QTest::newRow("rate, empty list") << "dxBarButton8" << int(TMainFrm::Kind::ExchangeRates) << "tblexchangerate" << true << yes << 0 << empty;
+        QTest::newRow("rate, shown empty list: disabled") << "dxBarButton8" << int(TMainFrm::Kind::ExchangeRates) << "tblexchangerate" << true << yes << 0 << "";
         QTest::newRow("minimum wage, yes") << "dxBarButton11" << int(TMainFrm::Kind::MinimumWage) << "tblminimumwage" << false << yes << 1 << question;
         QTest::newRow("refinancing, yes") << "dxBarButton14" << int(TMainFrm::Kind::RefinancingRate) << "tblfederalfundsrate" << false << yes << 1 << question;
         QTest::newRow("inflation, no") << "dxBarButton24" << int(TMainFrm::Kind::InflationIndex) << "tblinflationindex" << false << no << 2 << question;
