@@ -41,6 +41,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     createMenus();
     createLayout();
     createLocalizer();
+    createKeyboard();
     resize(726, 498);
 
     // FormCreate.

@@ -220,6 +220,11 @@ private:
     void createLocalizer();
     void bindGrids();
     void bindSelectors();
+    // Mnemonics, F10 and the selectors' Alt keys; mnemonics again after each caption pass.
+    void createKeyboard();
+    void assignMnemonics();
+    // An Alt+letter typed in a selector: a menu's key, never a search for the letter.
+    bool isAltLetterForSelector(QObject *watched, QEvent *event) const;
     // The country list view's identifier column and in-place editing follow developer mode.
     void applyDevMode();
 
@@ -271,6 +276,7 @@ private:
     bool m_isDevMode = false;
     bool m_closing = false;         // closed during an update run
     bool m_updateRunning = false;
+    bool m_updateCancelled = false; // the user pressed Cancel during the run
     Kind m_activeKind = ExchangeRates;
     RecordPanel *m_panel = nullptr;   // Panel2
     KindGrids *m_grids = nullptr;     // cxGrid1, the kind switcher's grids

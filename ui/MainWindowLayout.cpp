@@ -5,6 +5,7 @@
 #include "ui/MainWindow.h"
 
 #include "store/DataKind.h"
+#include "ui/GridView.h"
 #include "ui/KindGrids.h"
 #include "ui/KindTable.h"
 #include "ui/RecordPanel.h"
@@ -38,6 +39,9 @@ void TMainFrm::createLayout()
 {
     cxPageControl1 = named(new QTabWidget(this), "cxPageControl1");
     cxPageControl1->tabBar()->hide();
+    // Its one page has no tab to focus: Tab would stop here for good.
+    cxPageControl1->setFocusPolicy(Qt::NoFocus);
+    cxPageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     cxPageControl1->setDocumentMode(true);
     cxTabSheet1 = named(new QWidget, "cxTabSheet1");
     cxPageControl1->addTab(cxTabSheet1, QString());

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStatusBar>
 
 void TMainFrm::createUpdate()
 {
@@ -44,7 +45,10 @@ void TMainFrm::createUpdate()
     dxBarButton33->setIcon(ecb.ItemIcon);
     connect(m_host.get(), &TDefaultOutIntf::fetching, this, &TMainFrm::showUpdateBusy);
     connect(m_host.get(), &TDefaultOutIntf::progressChanged, this, &TMainFrm::showUpdateProgress);
-    connect(cxButtonCancelUpdate, &QPushButton::clicked, m_host.get(), &TDefaultOutIntf::Cancel);
+    connect(cxButtonCancelUpdate, &QPushButton::clicked, this, [this] {
+        m_updateCancelled = true;
+        m_host->Cancel();
+    });
     connect(m_dm->selection(), &Selection::countryChanged, this, &TMainFrm::offerUpdateSources);
     offerUpdateSources();
 }
@@ -131,6 +135,7 @@ void TMainFrm::runUpdate(iUpdatePlug &plug)
     dxBarButton1->setEnabled(false);
     dxBarButton33->setEnabled(false);
     m_updateRunning = true;
+    m_updateCancelled = false;
     const auto runEnded = qScopeGuard([this] {
         cxProgressBar1->hide();
         cxButtonCancelUpdate->hide();
@@ -151,6 +156,11 @@ void TMainFrm::runUpdate(iUpdatePlug &plug)
         } catch (const TessaranError &reloadError) {
             throw TessaranError(error.message() + QStringLiteral(" Reloading the exchange rates failed too: ")
                                 + reloadError.message());
+        }
+        // A run the user cancelled is no failure: the status line tells what stayed stored.
+        if (m_updateCancelled) {
+            statusBar()->showMessage(error.message());
+            return;
         }
         throw;
     }

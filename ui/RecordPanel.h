@@ -30,7 +30,10 @@ public:
     void showRecord(Query &records, const KindDescriptor::Panel &fields, TQZDLocalizer &localizer);
     // The rate the express calculation multiplies by (per unit of the nominal).
     Currency rate() const { return m_rate; }
+    // The result from the amount (after a refresh, and as the amount is typed).
     void recalculate();
+    // The amount from the result, as the result is typed.
+    void calculateAmount();
     void setSearchEnabled(bool enabled);
     QDate searchDay() const;
     // The panel's captions in the current language.
@@ -41,6 +44,7 @@ signals:
 
 private:
     Currency m_rate;
+    bool m_calculating = false;   // one field is being set from the other
     QGroupBox *cxGroupBox2, *cxGroupBox3, *cxGroupBox4;
     QLabel *cxLabel1, *cxLabel2, *cxLabel3, *cxLabel4, *cxLabel5, *cxLabel6, *cxLabel7, *cxLabel9;
     QDateEdit *cxDateEdit1;
