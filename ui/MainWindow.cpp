@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <exception>
 
@@ -104,8 +103,7 @@ void TMainFrm::showEvent(QShowEvent *event)
     if (!event->spontaneous())
         emit shownChanged(true);
     if (m_firstShow) {
-        if (const QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+        guarded([this] { placeOnFirstShow(); });
         guarded([this] { AfterShow(); });
     }
 }
@@ -178,6 +176,7 @@ void TMainFrm::FormClose()
     if (cxBarEditItem2->currentIndex() >= 0)
         m_settings.Skin = m_skinSelector->value();
     SaveSettings(m_settings);
+    saveWindowLayout();
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)

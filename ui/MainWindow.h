@@ -229,6 +229,9 @@ private:
     void applyDevMode();
 
     void AfterShow();
+    // The stored size, place and column widths (or the design size, centred), and storing them.
+    void placeOnFirstShow();
+    void saveWindowLayout();
     bool FormCloseQuery();
     void FormClose();
     // Runs a handler; an error it raises is shown in a message box (the window's

@@ -120,13 +120,12 @@ RecordPanel::RecordPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel2"));
-    setMinimumWidth(230);
     auto *panel2Layout = new QVBoxLayout(this);
     panel2Layout->setContentsMargins(4, 4, 4, 4);
 
     cxGroupBox2 = named(new QGroupBox(QStringLiteral("Информация"), this), "cxGroupBox2");
-    cxGroupBox2->setMinimumHeight(246);
     auto *infoLayout = new QVBoxLayout(cxGroupBox2);
+    infoLayout->setSpacing(2);
     cxLabel1 = panelLabel(cxGroupBox2, "cxLabel1", QStringLiteral("Текущая запись добавлена"));
     cxLabel2 = panelLabel(cxGroupBox2, "cxLabel2", QStringLiteral("Из интернета"));
     cxLabel3 = panelLabel(cxGroupBox2, "cxLabel3", QStringLiteral("Дата редактирования:"));
@@ -151,14 +150,12 @@ RecordPanel::RecordPanel(QWidget *parent)
     infoLayout->addStretch(1);
 
     cxGroupBox3 = named(new QGroupBox(QStringLiteral("Быстрый пойск"), this), "cxGroupBox3");
-    cxGroupBox3->setMinimumHeight(66);
     auto *searchLayout = new QHBoxLayout(cxGroupBox3);
     cxDateEdit1 = named(new DayEdit(cxGroupBox3), "cxDateEdit1");
     cxDateEdit1->setCalendarPopup(true);
     cxDateEdit1->setMinimumWidth(121);
     cxDateEdit1->setDate(QDate::currentDate());
     cxButton1 = named(new QPushButton(QStringLiteral("Поиск"), cxGroupBox3), "cxButton1");
-    cxButton1->setMinimumSize(75, 25);
     searchLayout->addWidget(cxDateEdit1, 1);
     searchLayout->addWidget(cxButton1);
 
@@ -183,6 +180,17 @@ RecordPanel::RecordPanel(QWidget *parent)
         if (!m_calculating)
             calculateAmount();
     });
+}
+
+// At least the design's width; wider when a language's captions need it.
+QSize RecordPanel::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(QSize(DesignWidth, 0));
+}
+
+QSize RecordPanel::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(DesignWidth, 0));
 }
 
 void RecordPanel::showRecord(Query &records, const KindDescriptor::Panel &fields, TQZDLocalizer &localizer)

@@ -26,6 +26,9 @@ class RecordPanel : public QWidget
 public:
     explicit RecordPanel(QWidget *parent);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // Shows the list's focused record and its extent as the kind's panel describes.
     void showRecord(Query &records, const KindDescriptor::Panel &fields, TQZDLocalizer &localizer);
     // The rate the express calculation multiplies by (per unit of the nominal).
@@ -43,6 +46,7 @@ signals:
     void searchRequested();
 
 private:
+    static constexpr int DesignWidth = 230;
     Currency m_rate;
     bool m_calculating = false;   // one field is being set from the other
     QGroupBox *cxGroupBox2, *cxGroupBox3, *cxGroupBox4;
