@@ -46,6 +46,7 @@ const QStringList &all()
         QLatin1String(String_Last_record),
         QLatin1String(String_MinimumWage),
         QLatin1String(String_MinimumWage_full),
+        QLatin1String(String_No_record_on_day),
         QLatin1String(String_QuickSearch),
         QLatin1String(String_Quick_calculation),
         QLatin1String(String_Refresh),

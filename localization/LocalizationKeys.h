@@ -48,6 +48,7 @@ inline constexpr char String_Information_on_current_date_already_exists[] = "Str
 inline constexpr char String_Last_record[] = "String.Last_record";
 inline constexpr char String_MinimumWage[] = "String.MinimumWage";
 inline constexpr char String_MinimumWage_full[] = "String.MinimumWage_full";
+inline constexpr char String_No_record_on_day[] = "String.No_record_on_day";
 inline constexpr char String_QuickSearch[] = "String.QuickSearch";
 inline constexpr char String_Quick_calculation[] = "String.Quick_calculation";
 inline constexpr char String_Refresh[] = "String.Refresh";

@@ -17,7 +17,7 @@ namespace {
 const KindDescriptor *descriptorOf(StoreChange::Table kind)
 {
     for (const KindDescriptor &descriptor : KindDescriptor::all())
-        if (descriptor.table == kind)
+        if (descriptor.kind == kind)
             return &descriptor;
     return nullptr;
 }

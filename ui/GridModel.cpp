@@ -1,5 +1,6 @@
 #include "ui/GridModel.h"
 
+#include <QAbstractProxyModel>
 #include <QTableView>
 
 GridModel::GridModel(Query *query, QObject *parent)
@@ -26,6 +27,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void GridModel::setCaption(QTableView *view, const QString &field, const QString &caption)
 {
-    if (auto *model = qobject_cast<GridModel *>(view->model()))
+    QAbstractItemModel *shown = view->model();
+    if (auto *sorted = qobject_cast<QAbstractProxyModel *>(shown))
+        shown = sorted->sourceModel();
+    if (auto *model = qobject_cast<GridModel *>(shown))
         model->setCaption(field, caption);
 }

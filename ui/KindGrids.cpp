@@ -2,11 +2,16 @@
 
 #include "store/CurrentRowLink.h"
 #include "ui/GridModel.h"
+#include "ui/GridSortModel.h"
+#include "ui/GridView.h"
 #include "store/Query.h"
 #include "store/Selection.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QJsonObject>
+#include <QScopedValueRollback>
+#include <QStyle>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTableView>
@@ -14,17 +19,29 @@
 
 namespace {
 
-QTableView *tableView(QWidget *level, const char *name, bool readOnly)
+// Widths a column takes when the user has set none: its caption and texts, within bounds.
+constexpr int WidestColumn = 250;
+
+GridView *tableView(QWidget *level, const char *name, bool readOnly)
 {
-    auto *view = new QTableView(level);
+    auto *view = new GridView(level);
     view->setObjectName(QLatin1String(name));
     auto *layout = new QVBoxLayout(level);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns keep the widths they are given; the last one takes the room that is left.
+    QHeaderView *header = view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    header->setTextElideMode(Qt::ElideRight);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    view->setTextElideMode(Qt::ElideRight);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->verticalHeader()->hide();
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab leaves the grid for the next control; the arrows move between rows.
+    view->setTabKeyNavigation(false);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     // Editing in place is off at creation; only the country list takes it (developer mode).
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -49,7 +66,7 @@ KindGrids::KindGrids(QWidget *radios, QObject *commands, QWidget *parent)
         auto *level = new QWidget(this);
         level->setObjectName(QLatin1String(kind.level));
         addWidget(level);
-        QTableView *view = tableView(level, kind.view, !kind.editableInPlace);
+        GridView *view = tableView(level, kind.view, !kind.editableInPlace);
         auto *radio = radios->findChild<QRadioButton *>(QLatin1String(kind.radio));
         m_entries << Entry{&kind, kind.kind, radio, level, view};
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
@@ -58,7 +75,11 @@ KindGrids::KindGrids(QWidget *radios, QObject *commands, QWidget *parent)
         });
 
         auto *menu = commands->findChild<QMenu *>(QLatin1String(kind.contextMenu));
-        auto *edit = commands->findChild<QAction *>(QLatin1String(kind.commands[1].name));
+        const auto command = [commands](const KindDescriptor::Command &each) {
+            return commands->findChild<QAction *>(QLatin1String(each.name));
+        };
+        auto *edit = command(kind.commands[1]);
+        view->setCommands(command(kind.commands[0]), edit, command(kind.commands[2]));
         connect(view, &QWidget::customContextMenuRequested, menu,
                 [menu, view](const QPoint &at) { menu->popup(view->viewport()->mapToGlobal(at)); });
         // In-place editing (the country list in developer mode) takes the double-click itself.
@@ -97,15 +118,30 @@ void KindGrids::bind(Selection &selection)
     for (const Entry &each : m_entries) {
         Query *query = selection.query(each.kind);
         auto *model = new GridModel(query, each.view);
-        each.view->setModel(model);
+        auto *sorted = new GridSortModel(model, each.view);
+        each.view->setModel(sorted);
         new CurrentRowLink(model, each.view->selectionModel(), model);
         // A view submits its model whenever its current row moves; for a row just
         // inserted in place that would post it empty at once. The query posts a pending
         // change itself when its current row moves, and the editor submits on closing.
-        QObject::disconnect(each.view->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), model,
+        QObject::disconnect(each.view->selectionModel(), SIGNAL(currentRowChanged(QModelIndex, QModelIndex)), sorted,
                             SLOT(submit()));
         const Entry *kind = &each;
         connect(model, &QAbstractItemModel::modelReset, this, [this, kind] { applyColumns(*kind); });
+        // A click on a column's header sorts the view by it, a second click the other way round.
+        QHeaderView *header = each.view->horizontalHeader();
+        connect(header, &QHeaderView::sectionClicked, sorted, [header, sorted](int column) {
+            const Qt::SortOrder order = sorted->sortColumn() == column && sorted->sortOrder() == Qt::AscendingOrder
+                                            ? Qt::DescendingOrder
+                                            : Qt::AscendingOrder;
+            header->setSortIndicatorShown(true);
+            header->setSortIndicator(column, order);
+            sorted->sort(column, order);
+        });
+        connect(header, &QHeaderView::sectionResized, this, [this, kind, query](int logical, int, int size) {
+            if (!m_applyingColumns && logical < query->FieldCount())
+                m_widths[QLatin1String(kind->descriptor->view)][query->fieldDef(logical).name] = size;
+        });
         connect(model, &QueryTableModel::failed, this, &KindGrids::failed);
         applyColumns(each);
         const TMainFrm::Kind code = each.kind;
@@ -122,8 +158,8 @@ void KindGrids::setDevMode(bool on)
         each.view->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                             | QAbstractItemView::AnyKeyPressed
                                       : QAbstractItemView::NoEditTriggers);
-        if (auto *model = qobject_cast<QueryTableModel *>(each.view->model()))
-            model->setEditable(on);
+        if (auto *sorted = qobject_cast<GridSortModel *>(each.view->model()))
+            sorted->records()->setEditable(on);
         applyColumns(each);
     }
 }
@@ -132,11 +168,13 @@ void KindGrids::applyColumns(const Entry &entry)
 {
     if (!m_selection)
         return;
+    const QScopedValueRollback applying(m_applyingColumns, true);
     Query *query = m_selection->query(entry.kind);
     // The identifier column of the list edited in place shows in developer mode only.
     QHeaderView *header = entry.view->horizontalHeader();
     for (int section = 0; section < header->count(); ++section)
         header->setSectionHidden(section, true);
+    const QHash<QString, int> widths = m_widths.value(QLatin1String(entry.descriptor->view));
     int position = 0;
     for (const char *name : entry.descriptor->columns) {
         const int logical = query->fieldIndex(QLatin1String(name));
@@ -145,5 +183,41 @@ void KindGrids::applyColumns(const Entry &entry)
         header->moveSection(header->visualIndex(logical), position++);
         const bool idColumn = entry.descriptor->editableInPlace && qstrcmp(name, "ID") == 0;
         header->setSectionHidden(logical, idColumn && !m_devMode);
+        // A picture column (the flag) is as wide as its picture; the others as the user left
+        // them, else as their caption and texts need.
+        if (query->fieldDef(logical).kind == FieldDef::Kind::Blob) {
+            const int margin = entry.view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, entry.view) + 1;
+            header->setSectionResizeMode(logical, QHeaderView::Fixed);
+            header->resizeSection(logical, entry.view->iconSize().width() + 2 * margin);
+        } else if (widths.contains(QLatin1String(name))) {
+            header->resizeSection(logical, widths.value(QLatin1String(name)));
+        } else {
+            header->resizeSection(logical, qMin(WidestColumn, qMax(header->sectionSizeHint(logical),
+                                                                    entry.view->sizeHintForColumn(logical))));
+        }
     }
+}
+
+QJsonObject KindGrids::columnWidths() const
+{
+    QJsonObject views;
+    for (auto view = m_widths.cbegin(); view != m_widths.cend(); ++view) {
+        QJsonObject fields;
+        for (auto field = view->cbegin(); field != view->cend(); ++field)
+            fields.insert(field.key(), field.value());
+        views.insert(view.key(), fields);
+    }
+    return views;
+}
+
+void KindGrids::setColumnWidths(const QJsonObject &widths)
+{
+    for (auto view = widths.constBegin(); view != widths.constEnd(); ++view) {
+        const QJsonObject fields = view->toObject();
+        for (auto field = fields.constBegin(); field != fields.constEnd(); ++field)
+            if (field->toInt() > 0)
+                m_widths[view.key()][field.key()] = field->toInt();
+    }
+    for (const Entry &each : std::as_const(m_entries))
+        applyColumns(each);
 }

@@ -2,9 +2,12 @@
 
 #include "ui/KindTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QStackedWidget>
 
+class GridView;
+class QJsonObject;
 class QRadioButton;
 class QTableView;
 class Selection;
@@ -24,7 +27,7 @@ public:
         TMainFrm::Kind kind;   // also what the store calls the kind's records
         QRadioButton *radio;
         QWidget *level;
-        QTableView *view;
+        GridView *view;
     };
 
     // radios: the widget holding the kinds' radio buttons; commands: the object
@@ -40,6 +43,9 @@ public:
     void bind(Selection &selection);
     // Developer mode: the list edited in place takes edits and shows its identifier column.
     void setDevMode(bool on);
+    // The column widths the user set, per view and field, to keep them between runs.
+    QJsonObject columnWidths() const;
+    void setColumnWidths(const QJsonObject &widths);
 
 signals:
     // A kind's radio button was switched on.
@@ -56,4 +62,6 @@ private:
     QList<Entry> m_entries;
     Selection *m_selection = nullptr;
     bool m_devMode = false;
+    bool m_applyingColumns = false;
+    QHash<QString, QHash<QString, int>> m_widths;   // view name -> field name -> width
 };

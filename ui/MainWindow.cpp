@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <exception>
 
@@ -42,6 +41,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     createMenus();
     createLayout();
     createLocalizer();
+    createKeyboard();
     resize(726, 498);
 
     // FormCreate.
@@ -106,8 +106,7 @@ void TMainFrm::showEvent(QShowEvent *event)
     if (!event->spontaneous())
         emit shownChanged(true);
     if (m_firstShow) {
-        if (const QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+        guarded([this] { placeOnFirstShow(); });
         guarded([this] { AfterShow(); });
     }
 }
@@ -181,6 +180,7 @@ void TMainFrm::FormClose()
         m_settings.Skin = m_skinSelector->value();
     SaveSettings(m_settings);
     m_chartPane->saveLayout();
+    saveWindowLayout();
 }
 
 void TMainFrm::closeEvent(QCloseEvent *event)

@@ -220,10 +220,18 @@ private:
     void createLocalizer();
     void bindGrids();
     void bindSelectors();
+    // Mnemonics, F10 and the selectors' Alt keys; mnemonics again after each caption pass.
+    void createKeyboard();
+    void assignMnemonics();
+    // An Alt+letter typed in a selector: a menu's key, never a search for the letter.
+    bool isAltLetterForSelector(QObject *watched, QEvent *event) const;
     // The country list view's identifier column and in-place editing follow developer mode.
     void applyDevMode();
 
     void AfterShow();
+    // The stored size, place and column widths (or the design size, centred), and storing them.
+    void placeOnFirstShow();
+    void saveWindowLayout();
     bool FormCloseQuery();
     void FormClose();
     // Runs a handler; an error it raises is shown in a message box (the window's

@@ -253,7 +253,7 @@ void TMainFrm::followRecordCounts()
         QList<QAction *> actions;
         for (const KindDescriptor::Command &command : {entry.descriptor->commands[1], entry.descriptor->commands[2]})
             actions << findChild<QAction *>(QLatin1String(command.name));
-        kinds.append({entry.table, actions});
+        kinds.append({entry.kind, actions});
     }
     Selection *selection = m_dm->selection();
     const auto follow = [selection, kinds] {

@@ -43,6 +43,8 @@ void TMainFrm::applyDevMode()
 
 bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (isAltLetterForSelector(watched, event))
+        return true;
     // In developer mode the country list takes new rows (Insert) and drops the focused
     // one (Ctrl+Delete, after a question) in place.
     if (watched == cxGrid1DBTableView1 && event->type() == QEvent::KeyPress && m_isDevMode && m_dm) {

@@ -6,6 +6,7 @@
 
 #include "store/DataKind.h"
 #include "ui/ChartPane.h"
+#include "ui/GridView.h"
 #include "ui/KindGrids.h"
 #include "ui/KindTable.h"
 #include "ui/RecordPanel.h"
@@ -39,6 +40,9 @@ void TMainFrm::createLayout()
 {
     cxPageControl1 = named(new QTabWidget(this), "cxPageControl1");
     cxPageControl1->tabBar()->hide();
+    // Its one page has no tab to focus: Tab would stop here for good.
+    cxPageControl1->setFocusPolicy(Qt::NoFocus);
+    cxPageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     cxPageControl1->setDocumentMode(true);
     cxTabSheet1 = named(new QWidget, "cxTabSheet1");
     cxPageControl1->addTab(cxTabSheet1, QString());
@@ -57,7 +61,6 @@ void TMainFrm::createLayout()
     panel3Layout->setContentsMargins(0, 0, 0, 0);
 
     Panel1 = named(new QWidget(Panel3), "Panel1");
-    Panel1->setMinimumWidth(214);
     auto *panel1Layout = new QVBoxLayout(Panel1);
     panel1Layout->setContentsMargins(8, 8, 8, 8);
     cxLabel8 = named(new QLabel(QStringLiteral("Страна"), Panel1), "cxLabel8");
@@ -67,7 +70,6 @@ void TMainFrm::createLayout()
     cxImageComboBox1->setMinimumContentsLength(12);
     panel1Layout->addWidget(cxLabel8);
     panel1Layout->addWidget(cxImageComboBox1);
-    panel1Layout->addStretch(1);
 
     cxGroupBox1 = named(new QGroupBox(QStringLiteral("Данные"), Panel1), "cxGroupBox1");
     cxGroupBox1->setMinimumHeight(239);
@@ -89,7 +91,10 @@ void TMainFrm::createLayout()
     }
     cxRadioButton1 = cxGroupBox1->findChild<QRadioButton *>(QStringLiteral("cxRadioButton1"));
     kindsLayout->addStretch(1);
-    panel1Layout->addWidget(cxGroupBox1);
+    // The kinds follow the selector at once; the box takes the column's height.
+    panel1Layout->addWidget(cxGroupBox1, 1);
+    // The side panels keep their width (a wider caption widens them); the grid takes the rest.
+    Panel1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     m_grids = new KindGrids(cxGroupBox1, this, Panel3);
     cxGrid1DBTableView1 = m_grids->entry(Kind::Countries).view;
@@ -109,6 +114,7 @@ void TMainFrm::createLayout()
 
     // Panel2: the record panel.
     m_panel = new RecordPanel(cxTabSheet1);
+    m_panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     panelsLayout->addWidget(Panel3, 1);
     panelsLayout->addWidget(m_panel);

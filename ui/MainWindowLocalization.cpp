@@ -2,6 +2,7 @@
 // selector, the caption pass and the display labels of the shared queries' fields.
 #include "ui/MainWindow.h"
 
+#include "ui/GridView.h"
 #include "ui/KindGrids.h"
 #include "ui/KindTable.h"
 #include "ui/RecordPanel.h"
@@ -109,6 +110,7 @@ void TMainFrm::LocalizeForms()
 
     for (const std::function<void()> &pass : std::as_const(m_captionPasses))
         pass();
+    assignMnemonics();
 }
 
 void TMainFrm::LocalezeFields()

@@ -6,6 +6,10 @@
 #include "ui/KindTable.h"
 #include "store/Query.h"
 #include "ui/RecordPanel.h"
+#include "localization/Localizer.h"
+#include "platform/ShortDate.h"
+
+#include <QStatusBar>
 
 void TMainFrm::refreshPanelOf(Kind kind)
 {
@@ -34,7 +38,13 @@ void TMainFrm::RecalcFastCalc()
 
 void TMainFrm::cxButton1Click()
 {
-    // No record of that day: the focus and the panel stay as they are.
-    if (KindDescriptor::of(m_activeKind).quickSearch)
-        kindQuery(m_activeKind)->Locate(QStringLiteral("DayDate"), m_panel->searchDay());
+    if (!KindDescriptor::of(m_activeKind).quickSearch)
+        return;
+    // No record of that day: the focus and the panel stay as they are, and the status line says so.
+    const QDate day = m_panel->searchDay();
+    if (kindQuery(m_activeKind)->Locate(QStringLiteral("DayDate"), day))
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(QZDLocalizer1->GetValueEx(QStringLiteral("String.No_record_on_day"), true)
+                                     .arg(ShortDateText(day)));
 }

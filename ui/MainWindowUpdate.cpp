@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QRadioButton>
+#include <QStatusBar>
 
 void TMainFrm::createUpdate()
 {
@@ -27,8 +28,8 @@ void TMainFrm::createUpdate()
     dxBarButton33->setText(ecb.ItemCaption);
     dxBarButton33->setIcon(ecb.ItemIcon);
     connect(Panel4, &UpdateRun::runningChanged, this, &TMainFrm::offerUpdateSources);
-    connect(Panel4, &UpdateRun::cancelled, this,
-            [this](const QString &text) { MessageBox::information(this, windowTitle(), text); });
+    // A run the user cancelled is no failure: the status line tells what stayed stored.
+    connect(Panel4, &UpdateRun::cancelled, this, [this](const QString &text) { statusBar()->showMessage(text); });
     connect(m_dm->selection(), &Selection::countryChanged, this, &TMainFrm::offerUpdateSources);
     offerUpdateSources();
 }

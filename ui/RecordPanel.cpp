@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,6 +30,17 @@ QLabel *panelLabel(QWidget *parent, const char *name, const QString &caption)
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
 }
+
+// The quick search's day: Tab leaves it for the next control (the arrows move between
+// day, month and year), so Tab visits each control once.
+class DayEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
 
 QFrame *rule(QWidget *parent)
 {
@@ -64,13 +76,29 @@ QString sourceWord(const QString &source)
     return QString();
 }
 
-// A day as the short date; a missing day is the zero date, 30 December 1899.
+// A day as the short date; a missing day shows as nothing.
 QString dayText(const QVariant &value)
 {
     QDate day = value.toDate();
     if (value.userType() == QMetaType::QDateTime)
         day = value.toDateTime().date();
-    return ShortDateText(day.isValid() ? day : OleDate::epoch());
+    return day.isValid() ? ShortDateText(day) : QString();
+}
+
+// The rows holding the least and the greatest value of a column, whatever order the
+// list comes in; the first of equal values.
+std::pair<int, int> extremeRows(Query &records, int column)
+{
+    int least = 0;
+    int greatest = 0;
+    for (int row = 1; row < records.RecordCount(); ++row) {
+        const QVariant value = records.rowValue(row, column);
+        if (QVariant::compare(value, records.rowValue(least, column)) == QPartialOrdering::Less)
+            least = row;
+        if (QVariant::compare(value, records.rowValue(greatest, column)) == QPartialOrdering::Greater)
+            greatest = row;
+    }
+    return {least, greatest};
 }
 
 // Up to 15 significant digits, no trailing zeros, the locale's decimal separator.
@@ -92,13 +120,12 @@ RecordPanel::RecordPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel2"));
-    setMinimumWidth(230);
     auto *panel2Layout = new QVBoxLayout(this);
     panel2Layout->setContentsMargins(4, 4, 4, 4);
 
     cxGroupBox2 = named(new QGroupBox(QStringLiteral("Информация"), this), "cxGroupBox2");
-    cxGroupBox2->setMinimumHeight(246);
     auto *infoLayout = new QVBoxLayout(cxGroupBox2);
+    infoLayout->setSpacing(2);
     cxLabel1 = panelLabel(cxGroupBox2, "cxLabel1", QStringLiteral("Текущая запись добавлена"));
     cxLabel2 = panelLabel(cxGroupBox2, "cxLabel2", QStringLiteral("Из интернета"));
     cxLabel3 = panelLabel(cxGroupBox2, "cxLabel3", QStringLiteral("Дата редактирования:"));
@@ -123,14 +150,12 @@ RecordPanel::RecordPanel(QWidget *parent)
     infoLayout->addStretch(1);
 
     cxGroupBox3 = named(new QGroupBox(QStringLiteral("Быстрый пойск"), this), "cxGroupBox3");
-    cxGroupBox3->setMinimumHeight(66);
     auto *searchLayout = new QHBoxLayout(cxGroupBox3);
-    cxDateEdit1 = named(new QDateEdit(cxGroupBox3), "cxDateEdit1");
+    cxDateEdit1 = named(new DayEdit(cxGroupBox3), "cxDateEdit1");
     cxDateEdit1->setCalendarPopup(true);
     cxDateEdit1->setMinimumWidth(121);
     cxDateEdit1->setDate(QDate::currentDate());
     cxButton1 = named(new QPushButton(QStringLiteral("Поиск"), cxGroupBox3), "cxButton1");
-    cxButton1->setMinimumSize(75, 25);
     searchLayout->addWidget(cxDateEdit1, 1);
     searchLayout->addWidget(cxButton1);
 
@@ -138,7 +163,6 @@ RecordPanel::RecordPanel(QWidget *parent)
     auto *calcLayout = new QVBoxLayout(cxGroupBox4);
     cxCurrencyEdit1 = currencyEdit(cxGroupBox4, "cxCurrencyEdit1");
     cxCurrencyEdit2 = currencyEdit(cxGroupBox4, "cxCurrencyEdit2");
-    cxCurrencyEdit2->setReadOnly(true);
     calcLayout->addWidget(cxCurrencyEdit1);
     calcLayout->addWidget(cxCurrencyEdit2);
     calcLayout->addStretch(1);
@@ -147,46 +171,85 @@ RecordPanel::RecordPanel(QWidget *parent)
     panel2Layout->addWidget(cxGroupBox3);
     panel2Layout->addWidget(cxGroupBox4, 1);
     connect(cxButton1, &QPushButton::clicked, this, &RecordPanel::searchRequested);
+    // Typing in either field computes the other one.
+    connect(cxCurrencyEdit1, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (!m_calculating)
+            recalculate();
+    });
+    connect(cxCurrencyEdit2, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (!m_calculating)
+            calculateAmount();
+    });
+}
+
+// At least the design's width; wider when a language's captions need it.
+QSize RecordPanel::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(QSize(DesignWidth, 0));
+}
+
+QSize RecordPanel::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(DesignWidth, 0));
 }
 
 void RecordPanel::showRecord(Query &records, const KindDescriptor::Panel &fields, TQZDLocalizer &localizer)
 {
     const bool current = records.RecNo() >= 0;
 
-    const QString word = sourceWord(current ? records.FieldByName(QStringLiteral("Source")).AsString() : QString());
-    if (!word.isEmpty())
-        cxLabel2->setText(word);
-    cxLabel9->setText(dayText(current ? records.FieldByName(QStringLiteral("DateEdit")).Value() : QVariant()));
+    if (current) {
+        const QString word = sourceWord(records.FieldByName(QStringLiteral("Source")).AsString());
+        if (!word.isEmpty())
+            cxLabel2->setText(word);
+    } else {
+        cxLabel2->clear();
+    }
+    cxLabel9->setText(current ? dayText(records.FieldByName(QStringLiteral("DateEdit")).Value()) : QString());
 
     m_rate = Currency::fromDouble(fieldNumber(records, QLatin1String(fields.rateField)));
     if (fields.exchangeRate)
         m_rate = m_rate.per(Currency::fromDouble(fieldNumber(records, QStringLiteral("ToNumberUnits"))));
     recalculate();
 
-    if (fields.exchangeRate)
+    if (fields.exchangeRate && current)
         cxLabel5->setText(localizer.GetValueEx(QStringLiteral("String.Unit"), true) + QStringLiteral(": ")
-                          + (current ? records.FieldByName(QStringLiteral("ToNumberUnits")).AsString() : QString()));
+                          + records.FieldByName(QStringLiteral("ToNumberUnits")).AsString());
     else
         cxLabel5->clear();
 
-    const int count = records.RecordCount();
-    if (count > 0) {
-        const int column = records.fieldIndex(QLatin1String(fields.firstColumn));
+    const QString first = localizer.GetValueEx(QStringLiteral("String.First_record"), true);
+    const QString last = localizer.GetValueEx(QStringLiteral("String.Last_record"), true);
+    const int column = records.fieldIndex(QLatin1String(fields.firstColumn));
+    if (records.RecordCount() > 0 && column >= 0) {
         const auto text = [&](int row) {
             const QVariant value = records.rowValue(row, column);
             return fields.firstColumnIsDate ? dayText(value) : generalNumber(value.toDouble());
         };
-        cxLabel4->setText(localizer.GetValueEx(QStringLiteral("String.First_record"), true) + u' ' + text(0));
-        cxLabel6->setText(localizer.GetValueEx(QStringLiteral("String.Last_record"), true) + u' '
-                          + text(count - 1));
+        const auto [earliest, latest] = extremeRows(records, column);
+        cxLabel4->setText(first + u' ' + text(earliest));
+        cxLabel6->setText(last + u' ' + text(latest));
+    } else {
+        cxLabel4->setText(first);
+        cxLabel6->setText(last);
     }
+    const int count = records.RecordCount();
     cxLabel7->setText(localizer.GetValueEx(QStringLiteral("String.Total"), true)
                       + (fields.blankBeforeTotal ? QStringLiteral(" ") : QString()) + QString::number(count));
 }
 
 void RecordPanel::recalculate()
 {
+    const QScopedValueRollback quiet(m_calculating, true);
     cxCurrencyEdit2->setValue(cxCurrencyEdit1->value() * m_rate.toDouble());
+}
+
+void RecordPanel::calculateAmount()
+{
+    // Without a rate no amount gives the result: the amount stays as typed.
+    if (m_rate.units() == 0)
+        return;
+    const QScopedValueRollback quiet(m_calculating, true);
+    cxCurrencyEdit1->setValue(cxCurrencyEdit2->value() / m_rate.toDouble());
 }
 
 void RecordPanel::setSearchEnabled(bool enabled)

@@ -26,11 +26,17 @@ class RecordPanel : public QWidget
 public:
     explicit RecordPanel(QWidget *parent);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // Shows the list's focused record and its extent as the kind's panel describes.
     void showRecord(Query &records, const KindDescriptor::Panel &fields, TQZDLocalizer &localizer);
     // The rate the express calculation multiplies by (per unit of the nominal).
     Currency rate() const { return m_rate; }
+    // The result from the amount (after a refresh, and as the amount is typed).
     void recalculate();
+    // The amount from the result, as the result is typed.
+    void calculateAmount();
     void setSearchEnabled(bool enabled);
     QDate searchDay() const;
     // The panel's captions in the current language.
@@ -40,7 +46,9 @@ signals:
     void searchRequested();
 
 private:
+    static constexpr int DesignWidth = 230;
     Currency m_rate;
+    bool m_calculating = false;   // one field is being set from the other
     QGroupBox *cxGroupBox2, *cxGroupBox3, *cxGroupBox4;
     QLabel *cxLabel1, *cxLabel2, *cxLabel3, *cxLabel4, *cxLabel5, *cxLabel6, *cxLabel7, *cxLabel9;
     QDateEdit *cxDateEdit1;

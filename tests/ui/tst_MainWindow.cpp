@@ -7,7 +7,9 @@
 #include "ui/widgets/InputBox.h"
 #include "ui/widgets/LookupComboBox.h"
 #include "ui/MainWindow.h"
+#include "ui/MenuMnemonics.h"
 #include "ui/widgets/MessageBox.h"
+#include "ui/widgets/ModalDialog.h"
 #include "localization/Localizer.h"
 #include "platform/OleDate.h"
 #include "platform/ShortDate.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -55,9 +58,10 @@ private slots:
     void panelOfExchangeRates_data();
     void panelOfExchangeRates();
     void emptyListPanel();
-    void refinancingRateListsNewestFirst();
+    void firstAndLastRecordAreEarliestAndLatest();
     void vatPanelShowsSmallestAndLargestRate();
-    void amountAloneDoesNotRecalculate();
+    void expressCalculation_data();
+    void expressCalculation();
     void countryListKeepsThePreviousPanel();
     void quickSearchHitAndMiss();
     void languageSwitchRetitlesTheWindow();
@@ -375,27 +379,26 @@ void MainWindowTest::panelOfExchangeRates()
 void MainWindowTest::emptyListPanel()
 {
     focusRow(child<QTableView>("cxGrid1DBTableView2"), 1);
-    const QString source = child<QLabel>("cxLabel2")->text();
-    const QString first = child<QLabel>("cxLabel4")->text();
-    const QString last = child<QLabel>("cxLabel6")->text();
     child<QDoubleSpinBox>("cxCurrencyEdit1")->setValue(300);
     m_window->setSelectedCurrency(392);   // no rouble rates per yen
     QCOMPARE(child<QTableView>("cxGrid1DBTableView2")->model()->rowCount(), 0);
-    QCOMPARE(child<QLabel>("cxLabel2")->text(), source);
-    QCOMPARE(child<QLabel>("cxLabel9")->text(), QStringLiteral("30.12.1899"));
+    // Nothing of the list shown before, and no made-up source or day.
+    QCOMPARE(child<QLabel>("cxLabel2")->text(), QString());
+    QCOMPARE(child<QLabel>("cxLabel9")->text(), QString());
     QCOMPARE(m_window->FastCalcRate().units(), qint64(0));
     QCOMPARE(child<QDoubleSpinBox>("cxCurrencyEdit2")->value(), 0.0);
-    QCOMPARE(child<QLabel>("cxLabel5")->text(), text("String.Unit") + ": ");
-    QCOMPARE(child<QLabel>("cxLabel4")->text(), first);
-    QCOMPARE(child<QLabel>("cxLabel6")->text(), last);
+    QCOMPARE(child<QLabel>("cxLabel5")->text(), QString());
+    QCOMPARE(child<QLabel>("cxLabel4")->text(), text("String.First_record"));
+    QCOMPARE(child<QLabel>("cxLabel6")->text(), text("String.Last_record"));
     QCOMPARE(child<QLabel>("cxLabel7")->text(), text("String.Total") + " 0");
 }
 
-void MainWindowTest::refinancingRateListsNewestFirst()
+void MainWindowTest::firstAndLastRecordAreEarliestAndLatest()
 {
+    // The refinancing rate comes newest first: the labels still name the earliest day first.
     child<QRadioButton>("cxRadioButton3")->click();
-    QCOMPARE(child<QLabel>("cxLabel4")->text(), text("String.First_record") + " 01.06.2010");
-    QCOMPARE(child<QLabel>("cxLabel6")->text(), text("String.Last_record") + " 01.01.2010");
+    QCOMPARE(child<QLabel>("cxLabel4")->text(), text("String.First_record") + " 01.01.2010");
+    QCOMPARE(child<QLabel>("cxLabel6")->text(), text("String.Last_record") + " 01.06.2010");
     QCOMPARE(child<QLabel>("cxLabel5")->text(), QString());
     QCOMPARE(child<QLabel>("cxLabel7")->text(), text("String.Total") + " 2");
     QCOMPARE(m_window->FastCalcRate().units(), qint64(77500));
@@ -416,14 +419,43 @@ void MainWindowTest::vatPanelShowsSmallestAndLargestRate()
     QCOMPARE(child<QLabel>("cxLabel7")->text(), text("String.Total") + "2");
 }
 
-void MainWindowTest::amountAloneDoesNotRecalculate()
+void MainWindowTest::expressCalculation_data()
 {
-    QTableView *rates = child<QTableView>("cxGrid1DBTableView2");
-    focusRow(rates, 0);
-    child<QDoubleSpinBox>("cxCurrencyEdit1")->setValue(2);
-    QCOMPARE(child<QDoubleSpinBox>("cxCurrencyEdit2")->value(), 0.0);
-    focusRow(rates, 2);
-    QCOMPARE(child<QDoubleSpinBox>("cxCurrencyEdit2")->value(), 62.5);
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("result");
+
+    QTest::newRow("amount gives the result") << 0 << "cxCurrencyEdit1" << "2" << 2.0 << 61.0;
+    QTest::newRow("result gives the amount") << 0 << "cxCurrencyEdit2" << "61" << 2.0 << 61.0;
+    QTest::newRow("result per 3 units") << 1 << "cxCurrencyEdit2" << "1" << 3.0 << 1.0;
+    QTest::newRow("a day without a rate keeps the amount") << -1 << "cxCurrencyEdit2" << "5" << 0.0 << 5.0;
+}
+
+void MainWindowTest::expressCalculation()
+{
+    QFETCH(int, row);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(double, amount);
+    QFETCH(double, result);
+
+    if (row < 0)
+        m_window->setSelectedCurrency(392);   // no rates: no rate to compute with
+    else
+        focusRow(child<QTableView>("cxGrid1DBTableView2"), row);
+    auto *edit = child<QDoubleSpinBox>(qPrintable(field));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(child<QDoubleSpinBox>("cxCurrencyEdit1")->value(), amount);
+    QCOMPARE(child<QDoubleSpinBox>("cxCurrencyEdit2")->value(), result);
+    if (row < 0)
+        return;
+    // The calculation follows the focused record, from the amount.
+    focusRow(child<QTableView>("cxGrid1DBTableView2"), 2);
+    QCOMPARE(child<QDoubleSpinBox>("cxCurrencyEdit2")->value(), amount * 31.25);
 }
 
 void MainWindowTest::countryListKeepsThePreviousPanel()
@@ -451,10 +483,19 @@ void MainWindowTest::quickSearchHitAndMiss()
     QCOMPARE(rates->currentIndex().row(), 2);
     QCOMPARE(child<QLabel>("cxLabel2")->text(), QStringLiteral("imported"));
 
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString());
+
+    // A day without a record: the focus stays, and the status line says so.
     child<QDateEdit>("cxDateEdit1")->setDate(QDate(2010, 5, 29));
     QTest::mouseClick(child<QPushButton>("cxButton1"), Qt::LeftButton);
     QCOMPARE(m_store->dm().mqryExchangeRate->RecNo(), 2);
     QCOMPARE(rates->currentIndex().row(), 2);
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Нет записи за 29.05.2010"));
+
+    child<QDateEdit>("cxDateEdit1")->setDate(may26);
+    QTest::mouseClick(child<QPushButton>("cxButton1"), Qt::LeftButton);
+    QCOMPARE(rates->currentIndex().row(), 0);
+    QCOMPARE(m_window->statusBar()->currentMessage(), QString());
 }
 
 void MainWindowTest::languageSwitchRetitlesTheWindow()
@@ -463,9 +504,9 @@ void MainWindowTest::languageSwitchRetitlesTheWindow()
     useLanguage("English");
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Tessaran"));
     QCOMPARE(child<QRadioButton>("cxRadioButton1")->text(), QStringLiteral("Exchange rate"));
-    QCOMPARE(child<QMenu>("dxBarSubItem4")->title(), QStringLiteral("Edit"));
+    QCOMPARE(MenuMnemonics::plain(child<QMenu>("dxBarSubItem4")->title()), QStringLiteral("Edit"));
     QCOMPARE(child<QMenu>("dxBarSubItem4")->menuAction()->toolTip(), QStringLiteral("Edit"));
-    QCOMPARE(child<QAction>("dxBarButton1")->text(),
+    QCOMPARE(MenuMnemonics::plain(child<QAction>("dxBarButton1")->text()),
              QStringLiteral("Exchange rate (The Central Bank of the Russian Federation)"));
     // Add, edit and delete keep their stored hints.
     QCOMPARE(child<QAction>("dxBarButton6")->toolTip(), QStringLiteral("Добавить курс валюты"));
@@ -592,7 +633,14 @@ void MainWindowTest::developerModeOffAsksNothing()
     QVERIFY(!m_window->IsDevMode());
     QVERIFY(!child<QAction>("dxBarButton28")->isVisible());
     QVERIFY(countries->isColumnHidden(m_store->dm().myqryCountry->fieldIndex("ID")));
+    // Outside developer mode Insert is the add command: its dialog, cancelled, adds nothing.
+    QString opened;
+    ModalDialog::setNextHandler([&](QDialog &dialog) {
+        opened = QString::fromLatin1(dialog.metaObject()->className());
+        return int(QDialog::Rejected);
+    });
     QTest::keyClick(countries, Qt::Key_Insert);
+    QCOMPARE(opened, QStringLiteral("TCountryEdtFrm"));
     QCOMPARE(countries->model()->rowCount(), rows);
 }
 

@@ -7,6 +7,7 @@
 #include "plugins/dialog/TUpdateOptFrm.h"
 #include "settings/TessaranSettings.h"
 #include "tests/support/WindowFixture.h"
+#include "ui/MenuMnemonics.h"
 
 #include "localization/Localizer.h"
 #include "store/Query.h"
@@ -20,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -249,9 +251,10 @@ private slots:
         const QString text = updateUsd();
         disconnect(cancel);
         QVERIFY(pressed);
-        QVERIFY2(text.contains(QStringLiteral("cancelled after 1 of 8 rates; 1 rate was stored")), qPrintable(text));
-        // The user's own cancel is a note of what was kept, not an error.
-        QCOMPARE(MessageBox::lastIcon(), QMessageBox::Information);
+        // A cancel is no error: no message box, the status line says what stayed stored.
+        QCOMPARE(text, QString());
+        const QString status = window().statusBar()->currentMessage();
+        QVERIFY2(status.contains(QStringLiteral("cancelled after 1 of 8 rates; 1 rate was stored")), qPrintable(status));
         QCOMPARE(stored(), QStringList{QStringLiteral("2001-03-02 643 840 28.62 1 internet")});
         QTRY_COMPARE(gridRows(), 1);
 
@@ -279,14 +282,14 @@ private slots:
         for (const QString &language : {QStringLiteral("English"), QStringLiteral("Russian")}) {
             window().cxBarEditItem1->setCurrentIndex(window().cxBarEditItem1->findData(language));
             QCOMPARE(localizer.CurrentLanguage(), language);
-            QCOMPARE(window().dxBarSubItem13->title(), text("String.title_expense_comment"));
-            QCOMPARE(window().dxBarButton1->text(),
+            QCOMPARE(MenuMnemonics::plain(window().dxBarSubItem13->title()), text("String.title_expense_comment"));
+            QCOMPARE(MenuMnemonics::plain(window().dxBarButton1->text()),
                      text("String.Exchange_rate") + QStringLiteral(" (The Central Bank of the Russian Federation)"));
             QCOMPARE(window().Panel4->cxButtonCancelUpdate->text(), text("Button.Cancel"));
             QCOMPARE(window().UpdateOptFrm->windowTitle(), text("String.title_upgrade_database"));
             QCOMPARE(window().UpdateOptFrm->cxButton2->text(), text("String.Refresh"));
         }
-        QCOMPARE(window().dxBarSubItem13->title(), QStringLiteral("Обновить"));
+        QCOMPARE(MenuMnemonics::plain(window().dxBarSubItem13->title()), QStringLiteral("Обновить"));
     }
 
     // The command of the bank that serves the country's currency is offered; for any other
@@ -316,7 +319,7 @@ private slots:
     {
         QCOMPARE(window().dxBarSubItem13->actions(), (QList<QAction *>{window().dxBarButton1, window().dxBarButton33}));
         QCOMPARE(window().dxBarButton33->objectName(), QStringLiteral("dxBarButton33"));
-        QCOMPARE(window().dxBarButton33->text(),
+        QCOMPARE(MenuMnemonics::plain(window().dxBarButton33->text()),
                  QStringLiteral("Exchange rates from the European Central Bank (against the euro)"));
     }
 

@@ -8,14 +8,12 @@ namespace {
 
 std::optional<QMessageBox::StandardButton> nextAnswer;
 QString lastShownText;
-QMessageBox::Icon lastShownIcon = QMessageBox::NoIcon;
 int asked = 0;
 
 QMessageBox::StandardButton ask(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     lastShownText = text;
-    lastShownIcon = icon;
     ++asked;
     if (nextAnswer) {
         const QMessageBox::StandardButton answer = *nextAnswer;
@@ -61,11 +59,6 @@ void setNextAnswer(QMessageBox::StandardButton answer)
 QString lastText()
 {
     return lastShownText;
-}
-
-QMessageBox::Icon lastIcon()
-{
-    return lastShownIcon;
 }
 
 int askedCount()

@@ -23,8 +23,6 @@ QMessageBox::StandardButton critical(QWidget *parent, const QString &title, cons
 void setNextAnswer(QMessageBox::StandardButton answer);
 // The text of the last box asked for (shown or answered in advance), for tests.
 QString lastText();
-// Its kind: an error, a warning, a question or a note.
-QMessageBox::Icon lastIcon();
 // How many boxes were asked for so far, for tests that count them.
 int askedCount();
 
