@@ -12,6 +12,9 @@ bench="$build/bench"
 for tool in bench_window bench_window_start bench_bare_window; do
   [ -x "$bench/$tool" ] || { echo "Build first: $bench/$tool is missing" >&2; exit 1; }
 done
+for tool in Xvfb openbox dbus-run-session; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: xvfb, openbox, dbus)" >&2; exit 1; }
+done
 work=$(mktemp -d)
 pids=()
 trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT

@@ -79,8 +79,9 @@ std::vector<QByteArray> options(const QString &baseFolder, const QString &dataFo
         QByteArrayLiteral("--innodb-log-buffer-size=2M"),
         QByteArrayLiteral("--innodb-data-file-path=ibdata1:4M:autoextend"),
         QByteArrayLiteral("--innodb-autoextend-increment=1"),
-        // InnoDB makes its temporary tablespace anew at every start: at its smallest.
-        QByteArrayLiteral("--innodb-temp-data-file-path=ibtmp1:1M:autoextend"),
+        // InnoDB makes its temporary tablespace anew at every start: at the size that
+        // start needs (its undo logs), so that it is made once, not extended twice.
+        QByteArrayLiteral("--innodb-temp-data-file-path=ibtmp1:3M:autoextend"),
         QByteArrayLiteral("--innodb-purge-threads=1"),
         QByteArrayLiteral("--innodb-read-io-threads=1"),
         QByteArrayLiteral("--innodb-write-io-threads=1"),

@@ -3,9 +3,11 @@
 # Needs root (or sudo) only when a package or a locale is missing.
 
 # Build: cmake .. libmariadb-dev; tests: dbus, locales, xz-utils; the installed program's
-# checks: desktop-file-utils, appstream; the Debian package: dpkg-dev and file (dpkg-shlibdeps).
+# checks: desktop-file-utils, appstream; the Debian package: dpkg-dev and file (dpkg-shlibdeps);
+# the window's start benchmark: libxcb1-dev (it runs under xvfb and openbox, installed by hand).
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libmariadbd-dev libmariadb-dev
-          dbus locales xz-utils desktop-file-utils appstream dpkg-dev file)
+          dbus locales xz-utils desktop-file-utils appstream dpkg-dev file
+          libxcb1-dev)
 # The history chart (Qt Charts); its day axis is tested in several time zones (tzdata).
 PACKAGES+=(qt6-charts-dev tzdata)
 LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8)

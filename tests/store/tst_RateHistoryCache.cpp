@@ -8,13 +8,15 @@
 
 #include <QtTest>
 
+#include <atomic>
+
 class RateHistoryCacheTest : public QObject
 {
     Q_OBJECT
 
     EmbeddedConnection connection;   // never opened: only its count of writes is read
     int lookups = 0;
-    int reads = 0;
+    std::atomic<int> reads{0};   // the slices run on the database thread
     std::vector<RateHistoryCache::Rate> stored;
 
     // Every second day from 28 May 2010, the rate counting up.
@@ -65,7 +67,8 @@ class RateHistoryCacheTest : public QObject
 private slots:
     void init()
     {
-        lookups = reads = 0;
+        lookups = 0;
+        reads = 0;
         stored = history(3);
     }
 
@@ -78,9 +81,8 @@ private slots:
         ask(cache, 840, QDate(2010, 5, 28));
         QCOMPARE(ask(cache, 840, QDate(2010, 5, 31))->rate, Currency::fromUnits(20000));
         QCOMPARE(lookups, 2);
-        QCOMPARE(reads, 0);
         DatabaseThread::finishIdleWork(&cache);
-        QVERIFY(reads >= 1000 / RateHistoryCache::SliceRates);
+        QVERIFY(reads.load() >= 1000 / RateHistoryCache::SliceRates);
         // Between two kept days, on them, before the first, after the last.
         for (int offset = -3; offset < 2010; offset += 1) {
             const QDate day = QDate(2010, 5, 28).addDays(offset);
@@ -118,7 +120,7 @@ private slots:
         stored = history(1000);
         RateHistoryCache cache;
         cache.keepNow(connection, 643, 840, reader());
-        QCOMPARE(reads, 1);
+        QCOMPARE(reads.load(), 1);
         QCOMPARE(ask(cache, 840, QDate(2010, 5, 31))->rate, Currency::fromUnits(20000));
         QCOMPARE(lookups, 0);
     }
@@ -134,15 +136,15 @@ private slots:
         ask(cache, 978, QDate(2010, 5, 28));
         ask(cache, 978, QDate(2010, 5, 31));
         DatabaseThread::finishIdleWork(&cache);
-        QCOMPARE(reads, 2);
+        QCOMPARE(reads.load(), 2);
         QCOMPARE(lookups, 4);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(ask(cache, 978, QDate(2010, 5, 31))->rate, Currency::fromUnits(20000));
         DatabaseThread::finishIdleWork(&cache);
-        QCOMPARE(reads, 2);
+        QCOMPARE(reads.load(), 2);
         QCOMPARE(lookups, 7);
         QCOMPARE(ask(cache, 840, QDate(2010, 6, 1))->rate, Currency::fromUnits(30000));
-        QCOMPARE(reads, 2);
+        QCOMPARE(reads.load(), 2);
         QCOMPARE(lookups, 7);
     }
 };
