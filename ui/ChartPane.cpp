@@ -55,7 +55,7 @@ ChartPane::ChartPane(QWidget *grids, QWidget *parent)
     : QSplitter(parent)
     , m_chart(new HistoryChart(this))
     , m_viewMenu(new QMenu(QStringLiteral("Вид"), parent))
-    , m_shown(m_viewMenu->addAction(QStringLiteral("График")))
+    , m_shown(m_viewMenu->addAction(QStringLiteral("График истории")))
     , m_below(m_viewMenu->addAction(QStringLiteral("График под таблицей")))
 {
     setObjectName(QStringLiteral("ChartSplitter"));
@@ -77,12 +77,20 @@ ChartPane::ChartPane(QWidget *grids, QWidget *parent)
     m_below->setChecked(stored.below);
     m_share = stored.share;
     applyLayout();
-    connect(m_shown, &QAction::toggled, this, &ChartPane::applyLayout);
-    connect(m_below, &QAction::toggled, this, [this] {
-        // The chart keeps its share of the space when it moves.
-        m_share = layout().share;
-        applyLayout();
-    });
+    // The chart keeps its share of the space when it moves or comes back.
+    for (QAction *toggle : {m_shown, m_below})
+        connect(toggle, &QAction::toggled, this, [this] {
+            m_share = currentShare();
+            applyLayout();
+        });
+}
+
+qint32 ChartPane::currentShare() const
+{
+    const QList<int> parts = sizes();
+    if (m_chart->isHidden() || parts.size() != 2 || parts[0] + parts[1] <= 0)
+        return m_share;
+    return qBound(1, qRound(1000.0 * parts[1] / (parts[0] + parts[1])), 999);
 }
 
 void ChartPane::applyLayout()
@@ -99,10 +107,7 @@ ChartLayout ChartPane::layout() const
     ChartLayout now;
     now.shown = m_shown->isChecked();
     now.below = m_below->isChecked();
-    now.share = m_share;
-    const QList<int> parts = sizes();
-    if (now.shown && parts.size() == 2 && parts[0] + parts[1] > 0)
-        now.share = qBound(1, qRound(1000.0 * parts[1] / (parts[0] + parts[1])), 999);
+    now.share = currentShare();
     return now;
 }
 

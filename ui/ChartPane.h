@@ -38,6 +38,8 @@ public:
 
 private:
     void applyLayout();
+    // The chart's part of the splitter as it shows now; the last known while it is hidden.
+    qint32 currentShare() const;
     void showKind(StoreChange::Table kind);
     void updateTitle();
 

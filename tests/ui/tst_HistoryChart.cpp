@@ -202,7 +202,8 @@ private slots:
                                               "ToNumberUnits, DayDate, Source) VALUES ('{S1}', 643, 840, 30.3, 1, "
                                               "'2010-01-14', 'manual')"));
         }
-        QCOMPARE(rebuilt.isEmpty(), !reloads);
+        // Once: a reopen closes the list first, which is not drawn on its own.
+        QCOMPARE(rebuilt.size(), reloads ? 1 : 0);
         QCOMPARE(chart().series().points.size(), points);
     }
 
@@ -442,6 +443,11 @@ private slots:
         auto *pane = window().findChild<ChartPane *>(QStringLiteral("ChartSplitter"));
         QCOMPARE(pane->orientation(), Qt::Horizontal);
         pane->setSizes({600, 300});
+        const qint32 share = pane->layout().share;
+        // Hidden and shown again, or moved, the chart keeps the part the user gave it.
+        action("ChartShown").setChecked(false);
+        action("ChartShown").setChecked(true);
+        QVERIFY2(qAbs(pane->layout().share - share) <= 3, qPrintable(QString::number(pane->layout().share)));
         QVERIFY(window().close());
 
         const ChartLayout stored = LoadChartLayout();

@@ -145,7 +145,8 @@ void HistoryChart::setMarkColour(const QColor &colour)
 
 void HistoryChart::listChanged()
 {
-    if (isVisible())
+    // A reopen closes the list first: drawing it empty in between would only cost time.
+    if (isVisible() && (!m_list || m_list->Active()))
         rebuild();
     else
         m_stale = true;
