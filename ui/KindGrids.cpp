@@ -37,7 +37,10 @@ GridView *tableView(QWidget *level, const char *name, bool readOnly)
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     view->setTextElideMode(Qt::ElideRight);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    // Flags are drawn at the small icon size; the rows are at least that high.
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    view->setIconSize(QSize(icon, icon));
+    view->verticalHeader()->setDefaultSectionSize(qMax(icon + 2, view->fontMetrics().height() + 6));
     view->verticalHeader()->hide();
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Tab leaves the grid for the next control; the arrows move between rows.

@@ -42,6 +42,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     createLayout();
     createLocalizer();
     createKeyboard();
+    createSelectorSearch();
     resize(726, 498);
 
     // FormCreate.

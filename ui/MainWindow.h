@@ -220,6 +220,10 @@ private:
     void createLocalizer();
     void bindGrids();
     void bindSelectors();
+    // The country selector filters its list by what is typed.
+    void createSelectorSearch();
+    // Both selectors list their items in the current language's collation.
+    void sortSelectors();
     // Mnemonics, F10 and the selectors' Alt keys; mnemonics again after each caption pass.
     void createKeyboard();
     void assignMnemonics();

@@ -50,6 +50,7 @@ void TMainFrm::cxBarEditItem1Change()
 
 void TMainFrm::QZDLocalizer1SetLanguage()
 {
+    sortSelectors();
     LocalizeForms();
     LocalezeFields();
     cxRadioButton1Click();

@@ -15,14 +15,69 @@
 #include "store/Selection.h"
 #include "store/Tdm.h"
 
+#include <QCollator>
 #include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
 
 const QString countryTemplate = QStringLiteral("CountryName_National LetterCode NumericCode");
 
+// The locale of a language named in English ("Russian", "German"), for its collation.
+QLocale languageLocale(const QString &language)
+{
+    for (int code = QLocale::AnyLanguage + 1; code <= QLocale::LastLanguage; ++code)
+        if (QLocale::languageToString(QLocale::Language(code)) == language)
+            return QLocale(QLocale::Language(code));
+    return QLocale();
+}
+
 } // namespace
+
+void TMainFrm::createSelectorSearch()
+{
+    // Typing filters the countries: every country whose text holds what was typed.
+    cxImageComboBox1->setEditable(true);
+    cxImageComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    auto *completer = new QCompleter(cxImageComboBox1->model(), cxImageComboBox1);
+    completer->setObjectName(QStringLiteral("cxImageComboBox1Search"));
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    cxImageComboBox1->setCompleter(completer);
+    // Typing that chose no country gives way to the chosen one's text.
+    connect(cxImageComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const int item = cxImageComboBox1->currentIndex();
+        cxImageComboBox1->lineEdit()->setText(item >= 0 ? cxImageComboBox1->itemText(item) : QString());
+    });
+}
+
+void TMainFrm::sortSelectors()
+{
+    const QLocale locale = languageLocale(QZDLocalizer1->CurrentLanguage());
+    cxLookupComboBox1->sortFor(locale);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Item
+    {
+        QIcon icon;
+        QString text;
+        QVariant id;
+    };
+    QList<Item> items;
+    for (int i = 0; i < cxImageComboBox1->count(); ++i)
+        items << Item{cxImageComboBox1->itemIcon(i), cxImageComboBox1->itemText(i), cxImageComboBox1->itemData(i)};
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const Item &a, const Item &b) { return collator.compare(a.text, b.text) < 0; });
+    const QVariant selected = cxImageComboBox1->currentData();
+    const QSignalBlocker quiet(cxImageComboBox1);
+    cxImageComboBox1->clear();
+    for (const Item &item : std::as_const(items))
+        cxImageComboBox1->addItem(item.icon, item.text, item.id);
+    cxImageComboBox1->setCurrentIndex(cxImageComboBox1->findData(selected));
+}
 
 void TMainFrm::bindSelectors()
 {
@@ -64,6 +119,7 @@ void TMainFrm::ReloadCountryImageCombo()
             cxImageComboBox1->addItem(ImageList1->icon(imageIndex), description, countries->rowValue(row, id).toString());
         }
         cxImageComboBox1->setCurrentIndex(cxImageComboBox1->findData(selected));
+        sortSelectors();
     }
     // The store's cursor ends on the last country, unless the selector already names
     // one: that stays the store's current country.

@@ -6,6 +6,7 @@
 
 #include "localization/Localizer.h"
 #include "store/Query.h"
+#include "store/Selection.h"
 #include "store/Tdm.h"
 #include "ui/MenuMnemonics.h"
 #include "ui/widgets/LookupComboBox.h"
@@ -16,7 +17,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -52,6 +55,7 @@ private slots:
     void f10OpensTheMenuBar();
     void altLetterLeavesTheCurrencyAlone();
     void anEmptyGridShowsItsFocus();
+    void countrySelectorIsSortedAndFilteredByTyping();
 
 private:
     TMainFrm &window() { return m_fixture->window(); }
@@ -325,6 +329,35 @@ void WindowKeyboardTest::anEmptyGridShowsItsFocus()
     grid->setFocus();
     QVERIFY(grid->hasFocus());
     QVERIFY(grid->viewport()->grab().toImage() != unfocused);
+}
+
+void WindowKeyboardTest::countrySelectorIsSortedAndFilteredByTyping()
+{
+    QComboBox *selector = window().cxImageComboBox1;
+    // Stored as Russia, Germany, United States; listed by the shown text.
+    QStringList shown;
+    for (int i = 0; i < selector->count(); ++i)
+        shown << selector->itemText(i);
+    QCOMPARE(shown, (QStringList{" EUR 978", " RUB 643", " USD 840"}));
+
+    selector->setFocus();
+    selector->lineEdit()->selectAll();
+    QTest::keyClicks(selector, QStringLiteral("us"));
+    QAbstractItemView *found = selector->completer()->popup();
+    QTRY_VERIFY(found->isVisible());
+    QCOMPARE(found->model()->rowCount(), 1);
+    QCOMPARE(found->model()->index(0, 0).data().toString(), QStringLiteral(" USD 840"));
+    QTest::keyClick(found, Qt::Key_Down);
+    QTest::keyClick(found, Qt::Key_Return);
+    QCOMPARE(window().selectedCountryId(), m_fixture->store().idOf(QStringLiteral("United States")));
+    QCOMPARE(m_fixture->dm().selection()->rowCountryName(), QStringLiteral("United States"));
+
+    // Typing that names no country leaves the chosen one.
+    selector->lineEdit()->selectAll();
+    QTest::keyClicks(selector, QStringLiteral("zz"));
+    QTest::keyClick(selector, Qt::Key_Tab);
+    QCOMPARE(selector->currentText(), QStringLiteral(" USD 840"));
+    QCOMPARE(window().selectedCountryId(), m_fixture->store().idOf(QStringLiteral("United States")));
 }
 
 QTEST_MAIN(WindowKeyboardTest)

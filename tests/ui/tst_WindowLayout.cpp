@@ -5,6 +5,8 @@
 #include "tests/support/WindowFixture.h"
 
 #include "localization/Localizer.h"
+#include "store/Query.h"
+#include "store/Tdm.h"
 #include "settings/WindowLayoutSetting.h"
 #include "ui/MenuMnemonics.h"
 
@@ -14,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QtTest>
@@ -29,6 +32,7 @@ private slots:
     void everyCaptionFits_data();
     void everyCaptionFits();
     void extraRoomGoesToTheGrid();
+    void countryColumnsFitOrElide();
     void sizePlaceAndColumnsComeBack();
 
 private:
@@ -151,6 +155,27 @@ void WindowLayoutTest::extraRoomGoesToTheGrid()
     const int gap = window().cxGroupBox1->y() - (selector->y() + selector->height());
     QVERIFY2(gap <= 12, qPrintable(QString::number(gap)));
     window().resize(726, 498);
+}
+
+void WindowLayoutTest::countryColumnsFitOrElide()
+{
+    window().findChild<QRadioButton *>(QStringLiteral("cxRadioButton6"))->click();
+    auto *countries = window().findChild<QTableView *>(QStringLiteral("cxGrid1DBTableView1"));
+    QHeaderView *header = countries->horizontalHeader();
+    const int flag = m_fixture->dm().myqryCountry->fieldIndex(QStringLiteral("FlagIcon"));
+    // The flag column is as wide as the flag and its margins, not a text column's width.
+    QVERIFY(header->sectionSize(flag) >= countries->iconSize().width());
+    QVERIFY2(header->sectionSize(flag) < 2 * countries->iconSize().width(), qPrintable(QString::number(header->sectionSize(flag))));
+    // A caption wider than its column ends in an ellipsis rather than being cut.
+    QCOMPARE(header->textElideMode(), Qt::ElideRight);
+    // The visible columns fit the grid: no column is pushed out of sight.
+    int shown = 0;
+    for (int section = 0; section < header->count(); ++section)
+        if (!header->isSectionHidden(section))
+            shown += header->sectionSize(section);
+    QVERIFY2(shown <= countries->viewport()->width() + 1 || countries->horizontalScrollBar()->isVisible(),
+             qPrintable(QString::number(shown)));
+    window().cxRadioButton1->click();
 }
 
 void WindowLayoutTest::sizePlaceAndColumnsComeBack()

@@ -1,10 +1,18 @@
 #include "ui/widgets/LookupComboBox.h"
 
 #include "store/QueryTableModel.h"
+#include "ui/widgets/CollatedSortModel.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
+
+namespace {
+
+constexpr int PopupWidth = 190;
+
+} // namespace
 
 LookupComboBox::LookupComboBox(QWidget *parent)
     : QComboBox(parent), m_popup(new QTableView(this))
@@ -14,7 +22,9 @@ LookupComboBox::LookupComboBox(QWidget *parent)
     m_popup->verticalHeader()->hide();
     m_popup->horizontalHeader()->hide();
     m_popup->setShowGrid(false);
-    m_popup->setMinimumWidth(190);
+    // Each name on one line: columns are as wide as their texts.
+    m_popup->setWordWrap(false);
+    m_popup->setMinimumWidth(PopupWidth);
     setView(m_popup);
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &LookupComboBox::chosen);
 }
@@ -26,34 +36,51 @@ void LookupComboBox::setList(QueryTableModel *model, const QString &keyField, co
     m_keyField = keyField;
     m_displayField = displayField;
     m_columns = columns;
+    m_sorted = new CollatedSortModel(this);
+    m_sorted->setSourceModel(model);
     {
         const QSignalBlocker quiet(this);
-        setModel(model);
+        setModel(m_sorted);
     }
-    connect(model, &QAbstractItemModel::modelReset, this, &LookupComboBox::layOut);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &LookupComboBox::showValue);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &LookupComboBox::showValue);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &LookupComboBox::showValue);
+    connect(m_sorted, &QAbstractItemModel::modelReset, this, &LookupComboBox::layOut);
+    connect(m_sorted, &QAbstractItemModel::layoutChanged, this, &LookupComboBox::showValue);
+    connect(m_sorted, &QAbstractItemModel::rowsInserted, this, &LookupComboBox::showValue);
+    connect(m_sorted, &QAbstractItemModel::rowsRemoved, this, &LookupComboBox::showValue);
     layOut();
+}
+
+void LookupComboBox::sortFor(const QLocale &locale)
+{
+    m_sortLocale = locale;
+    if (m_list)
+        layOut();
 }
 
 void LookupComboBox::layOut()
 {
     const Query *query = m_list->query();
     m_keyColumn = query->fieldIndex(m_keyField);
+    const int display = qMax(0, query->fieldIndex(m_displayField));
     {
         const QSignalBlocker quiet(this);
-        setModelColumn(qMax(0, query->fieldIndex(m_displayField)));
+        setModelColumn(display);
+        if (m_sortLocale)
+            m_sorted->sortBy(display, *m_sortLocale);
     }
     for (int column = 0; column < m_list->columnCount(); ++column)
         m_popup->setColumnHidden(column, true);
+    int shownWidth = 0;
     for (const auto &[field, width] : std::as_const(m_columns)) {
         const int column = query->fieldIndex(field);
         if (column < 0)
             continue;
         m_popup->setColumnHidden(column, false);
-        m_popup->setColumnWidth(column, width);
+        m_popup->resizeColumnToContents(column);
+        m_popup->setColumnWidth(column, qMax(width, m_popup->columnWidth(column)));
+        shownWidth += m_popup->columnWidth(column);
     }
+    m_popup->setMinimumWidth(qMax(PopupWidth, shownWidth + m_popup->verticalScrollBar()->sizeHint().width()
+                                                  + 2 * m_popup->frameWidth()));
     showValue();
 }
 

@@ -3,6 +3,11 @@
 #include <QComboBox>
 #include <QVariant>
 
+#include <QLocale>
+
+#include <optional>
+
+class CollatedSortModel;
 class QTableView;
 class QueryTableModel;
 
@@ -23,6 +28,9 @@ public:
     void setList(QueryTableModel *model, const QString &keyField, const QString &displayField,
                  const QList<QPair<QString, int>> &columns);
 
+    // Lists the rows by the shown field's texts in the locale's collation.
+    void sortFor(const QLocale &locale);
+
     QVariant editValue() const { return m_value; }
     // Sets the key; emits editValueChanged when it differs.
     void setEditValue(const QVariant &value);
@@ -38,6 +46,8 @@ private:
 
     QTableView *m_popup;
     QueryTableModel *m_list = nullptr;
+    CollatedSortModel *m_sorted = nullptr;   // the list as the box shows it
+    std::optional<QLocale> m_sortLocale;      // none: the list's own order
     QString m_keyField;
     QString m_displayField;
     QList<QPair<QString, int>> m_columns;
