@@ -350,7 +350,8 @@ void MainWindowTest::panelOfExchangeRates_data()
 
     QTest::newRow("30,5 per unit") << 0 << qint64(305000) << 9150.0 << "from Internet" << "1";
     QTest::newRow("1 per 3 units: 300 gives 99,99") << 1 << qint64(3333) << 99.99 << "manually" << "3";
-    QTest::newRow("nominal 0: the rate itself") << 2 << qint64(312500) << 9375.0 << "imported" << "0";
+    // No rate per unit, as a client is answered for the same record.
+    QTest::newRow("nominal 0: no rate") << 2 << qint64(0) << 0.0 << "imported" << "0";
 }
 
 void MainWindowTest::panelOfExchangeRates()
@@ -454,8 +455,9 @@ void MainWindowTest::expressCalculation()
     if (row < 0)
         return;
     // The calculation follows the focused record, from the amount.
-    focusRow(child<QTableView>("cxGrid1DBTableView2"), 2);
-    QCOMPARE(child<QDoubleSpinBox>("cxCurrencyEdit2")->value(), amount * 31.25);
+    focusRow(child<QTableView>("cxGrid1DBTableView2"), 1);
+    // 1 per 3 units: 0,3333 per unit, the result to the cent.
+    QCOMPARE(child<QDoubleSpinBox>("cxCurrencyEdit2")->value(), std::round(amount * 0.3333 * 100) / 100);
 }
 
 void MainWindowTest::countryListKeepsThePreviousPanel()
