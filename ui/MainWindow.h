@@ -32,6 +32,7 @@ class QTabWidget;
 class QTableView;
 class QUrl;
 class QWidget;
+class QtTranslations;
 class Query;
 class SkinSelector;
 class TDefaultOutIntf;
@@ -218,6 +219,8 @@ private:
     void createMenus();
     void createLayout();
     void createLocalizer();
+    // Accessible names of the window's and the dialogs' controls in the current language.
+    void nameControls();
     void bindGrids();
     void bindSelectors();
     // The country list view's identifier column and in-place editing follow developer mode.
@@ -260,6 +263,7 @@ private:
     Tdm *m_dm = nullptr;
     std::unique_ptr<EditDialogs> m_dialogs;
     SkinSelector *m_skinSelector = nullptr; // behind cxBarEditItem2
+    std::shared_ptr<QtTranslations> m_qtTranslations; // Qt's own texts in the current language
     std::shared_ptr<TDefaultOutIntf> m_host;
     std::shared_ptr<iUpdatePlug> m_plug;
     std::shared_ptr<iUpdatePlug> m_ecbPlug;

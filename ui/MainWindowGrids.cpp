@@ -4,6 +4,7 @@
 
 #include "ui/KindGrids.h"
 #include "ui/widgets/LookupComboBox.h"
+#include "localization/Localizer.h"
 #include "ui/widgets/MessageBox.h"
 #include "store/Query.h"
 #include "store/QueryTableModel.h"
@@ -47,7 +48,9 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier && countries->RecNo() >= 0) {
-            if (MessageBox::question(this, windowTitle(), QStringLiteral("Delete record?")) == QMessageBox::Yes)
+            if (MessageBox::question(this, QZDLocalizer1->GetValueEx(QStringLiteral("String.Confirm_deletion"), true),
+                                     QZDLocalizer1->GetValueEx(QStringLiteral("String.RemoveCurrentRecord"), true))
+                == QMessageBox::Yes)
                 guarded([countries] { countries->Delete(); });
             return true;
         }

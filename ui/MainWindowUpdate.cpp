@@ -98,16 +98,14 @@ void TMainFrm::runUpdate(iUpdatePlug &plug)
     Selection *selection = m_dm->selection();
     selection->alignCountryRow();
     if (selection->rowCountryId().isEmpty())
-        throw TessaranError(QStringLiteral("No country is selected: choose Russia or a country of the euro area in the "
-                                           "country list"));
+        throw TessaranError(QZDLocalizer1->GetValueEx(QStringLiteral("Message.NoCountrySelected"), true));
     CostomOptinsAndParam options;
     options.Country = selection->rowCountryName();
     options.CurrencyDeciminal = selection->rowCountryCurrency();
     options.ToCurrencyDeciminal = selectedCurrency();
     if (options.ToCurrencyDeciminal <= 0)
-        throw TessaranError(QStringLiteral("No currency is chosen: choose the currency of the rates in the currency "
-                                           "list under \"%1\"")
-                                .arg(cxRadioButton1->text()));
+        throw TessaranError(
+            QZDLocalizer1->GetValueEx(QStringLiteral("Message.NoCurrencyChosen"), true).arg(cxRadioButton1->text()));
     // The letter code names the European Central Bank's series.
     Query *currencies = m_dm->mqryCountryEx;
     const int numeric = currencies->fieldIndex(QStringLiteral("NumericCode"));

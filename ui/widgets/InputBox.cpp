@@ -11,12 +11,16 @@ namespace {
 // Set: the next box answers this; an empty optional inside means "cancelled".
 std::optional<std::optional<QString>> nextAnswer;
 int asked = 0;
+QString askedCaption;
+QString askedPrompt;
 
 } // namespace
 
 QString getText(QWidget *parent, const QString &caption, const QString &prompt, const QString &defaultText)
 {
     ++asked;
+    askedCaption = caption;
+    askedPrompt = prompt;
     if (nextAnswer) {
         const std::optional<QString> answer = *nextAnswer;
         nextAnswer.reset();
@@ -40,6 +44,16 @@ void setNextCancel()
 int askedCount()
 {
     return asked;
+}
+
+QString lastCaption()
+{
+    return askedCaption;
+}
+
+QString lastPrompt()
+{
+    return askedPrompt;
 }
 
 } // namespace InputBox

@@ -15,5 +15,8 @@ void setNextAnswer(const QString &text);
 void setNextCancel();
 // How many boxes were asked for since the start, for tests.
 int askedCount();
+// The caption and the prompt of the last box asked for, for tests.
+QString lastCaption();
+QString lastPrompt();
 
 } // namespace InputBox

@@ -104,7 +104,7 @@ private slots:
         QTest::newRow("edit of an empty list without a currency changes nothing")
             << "dxBarButton7" << QStringList() << "" << "1899-12-30" << "0,00" << "0,00" << 0 << false << "2010-05-28"
             << "30" << false << true << QStringList()
-            << "No currency is chosen: choose the currency of the rate in the dialog";
+            << "Валюта не выбрана: выберите валюту курса в окне";
     }
     void exchangeRates()
     {
@@ -508,7 +508,7 @@ private slots:
         QTest::addColumn<QString>("message");
 
         const QString question = QStringLiteral("Удалить текущую запись?");
-        const QString empty = QStringLiteral("The list is empty: there is no record to delete");
+        const QString empty = QStringLiteral("Список пуст: удалять нечего");
         const int yes = QMessageBox::Yes;
         const int no = QMessageBox::No;
         QTest::newRow("rate, yes") << "dxBarButton8" << int(TMainFrm::ExchangeRates) << "tblexchangerate" << false << yes << 1 << question;
