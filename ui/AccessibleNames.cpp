@@ -32,10 +32,16 @@ void pair(QLabel *label, QWidget *control)
 {
     if (!label || !isControl(control) || label->text().isEmpty() || (label->buddy() && label->buddy() != control))
         return;
+    // A name the window gave the control itself stays; one given here follows the label.
+    static const char givenHere[] = "tessaranNamedByItsLabel";
+    if (!control->accessibleName().isEmpty() && !control->property(givenHere).toBool())
+        return;
     label->setBuddy(control);
     const QString text = QString(label->text()).remove(u'&').trimmed();
-    if (readName(control) != text && !qobject_cast<QComboBox *>(control))
+    if (readName(control) != text && !qobject_cast<QComboBox *>(control)) {
         control->setAccessibleName(text);
+        control->setProperty(givenHere, true);
+    }
 }
 
 void nameInLayout(QLayout *layout)
