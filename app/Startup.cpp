@@ -6,6 +6,7 @@
 #include "platform/ConsoleReport.h"
 #include "app/HandOff.h"
 #include "platform/InstanceMarker.h"
+#include "localization/LanguageLocale.h"
 #include "automation/InterfaceTable.h"
 #include "ui/MainWindow.h"
 #include "ui/widgets/MessageBox.h"
@@ -133,7 +134,7 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     if (window) {
         window->setDataModule(&dm);
         try {
-            window->settings() = LoadSettings();
+            window->settings() = LoadSettings(LanguageLocale::languageFor(*window->localizer(), QLocale::system()));
         } catch (const TessaranError &error) {
             // Unreadable settings do not keep the user from the program: the defaults serve.
             reportError(error.message(), window.get());

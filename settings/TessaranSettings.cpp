@@ -39,12 +39,16 @@ QString settingsKeyPath()
     return QStringLiteral("\\Software\\Vorkanth\\QZDTessaran\\3.0\\");
 }
 
-TessaranSettings LoadSettings()
+TessaranSettings LoadSettings(const QString &firstStartLanguage)
 {
     RegistryKey key = RegistryKey::currentUser(settingsKeyPath());
     // Looked at first, so that a start with settings never needs to write.
-    if (!key.exists())
-        key.create(storedForm(TessaranSettings::defaults()));
+    if (!key.exists()) {
+        TessaranSettings first = TessaranSettings::defaults();
+        if (!firstStartLanguage.isEmpty())
+            first.Lang = firstStartLanguage;
+        key.create(storedForm(first));
+    }
 
     // A key may hold other values only (the bank's): each missing value is its default.
     const TessaranSettings defaults = TessaranSettings::defaults();

@@ -21,11 +21,12 @@ struct TessaranSettings
 // "\Software\Vorkanth\QZDTessaran\3.0\" of the current user ("3.0" is the settings version).
 QString settingsKeyPath();
 
-// Reads the five settings. A first start (no key yet) stores the defaults and reads those;
-// a value missing from an existing key reads as its default and is not written. Throws
+// Reads the five settings. A first start (no key yet) stores the defaults and reads those,
+// with `firstStartLanguage` as the language unless it is empty (the language of the user's
+// locale); a value missing from an existing key reads as its default and is not written. Throws
 // TessaranError "Invalid data type for '<name>'" for a value of another type; the stored
 // values are then left as they are.
-TessaranSettings LoadSettings();
+TessaranSettings LoadSettings(const QString &firstStartLanguage = QString());
 
 // Writes the five settings in one step, each replacing the value and its type; creates the
 // key when it has gone. Throws TessaranError when the registry cannot be written.

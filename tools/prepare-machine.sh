@@ -10,6 +10,8 @@ PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev 
           libxcb1-dev)
 # The history chart (Qt Charts); its day axis is tested in several time zones (tzdata).
 PACKAGES+=(qt6-charts-dev tzdata)
+# Qt's own texts in the interface languages; the accessibility bus and its reader for the tests.
+PACKAGES+=(qt6-translations-l10n at-spi2-core python3-pyatspi xvfb)
 LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

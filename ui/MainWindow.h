@@ -35,6 +35,7 @@ class QTabWidget;
 class QTableView;
 class QUrl;
 class QWidget;
+class QtTranslations;
 class Query;
 class SkinSelector;
 class TQZDLocalizer;
@@ -218,6 +219,8 @@ private:
     void createMenus();
     void createLayout();
     void createLocalizer();
+    // Accessible names of the window's and the dialogs' controls in the current language.
+    void nameControls();
     void bindGrids();
     void bindSelectors();
     // The country selector filters its list by what is typed.
@@ -275,6 +278,7 @@ private:
     Tdm *m_dm = nullptr;
     std::unique_ptr<EditDialogs> m_dialogs;
     SkinSelector *m_skinSelector = nullptr; // behind cxBarEditItem2
+    std::shared_ptr<QtTranslations> m_qtTranslations; // Qt's own texts in the current language
     TessaranSettings m_settings;
     bool m_automationStart = false;
     bool m_firstShow = true;

@@ -93,8 +93,10 @@ void TMainFrm::editExchangeRate(Kind kind, bool edit)
 
     const int from = m_dm->selection()->countryCurrency();
     if (from <= 0)
-        throw TessaranError(QStringLiteral("The country has no currency of its own: no exchange rate can be written for it"));
+        throw TessaranError(QZDLocalizer1->GetValueEx(QStringLiteral("Message.NoCountryCurrency"), true));
     const int to = dialog.chosenCurrency();
+    if (to <= 0)
+        throw TessaranError(QZDLocalizer1->GetValueEx(QStringLiteral("Message.NoCurrencyInDialog"), true));
     const QDate day = dialog.cxDateEdit1->date();
     const QString existing = m_dm->ExchangeRateAvailable(to, from, day);
     if (existing.isEmpty())
@@ -229,7 +231,7 @@ void TMainFrm::deleteRecord(Kind kind)
     switchKind(kind);
     Query *records = kindQuery(kind);
     if (records->RecNo() < 0)
-        throw TessaranError(QStringLiteral("The list is empty: there is no record to delete"));
+        throw TessaranError(QZDLocalizer1->GetValueEx(QStringLiteral("Message.EmptyList"), true));
     if (MessageBox::question(this, QZDLocalizer1->GetValueEx(QStringLiteral("String.Confirm_deletion"), true),
                              QZDLocalizer1->GetValueEx(QStringLiteral("String.RemoveCurrentRecord"), true))
         != QMessageBox::Yes)

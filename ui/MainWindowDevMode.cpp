@@ -2,6 +2,7 @@
 // editing, "Generate Country.xml" and the engineering menu.
 #include "ui/MainWindow.h"
 
+#include "localization/Localizer.h"
 #include "ui/widgets/InputBox.h"
 
 #include <QAction>
@@ -17,8 +18,11 @@ const QString developerKey = QStringLiteral("fimrol");
 void TMainFrm::ShowDev(bool state)
 {
     // A wrong, empty or cancelled key changes nothing and says nothing.
-    if (state && InputBox::getText(this, QStringLiteral("DevPass"), QStringLiteral("PassKey"), QString(), QLineEdit::Password)
-                     != developerKey)
+    if (state
+        && InputBox::getText(this, QZDLocalizer1->GetValueEx(QStringLiteral("String.Developer_mode"), true),
+                             QZDLocalizer1->GetValueEx(QStringLiteral("Message.DeveloperKey"), true), QString(),
+                             QLineEdit::Password)
+               != developerKey)
         return;
     m_isDevMode = state;
     applyDevMode();

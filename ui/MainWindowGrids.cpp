@@ -5,6 +5,7 @@
 #include "ui/KindGrids.h"
 #include "ui/UnpostedRowGuard.h"
 #include "ui/widgets/LookupComboBox.h"
+#include "localization/Localizer.h"
 #include "ui/widgets/MessageBox.h"
 #include "platform/RecordId.h"
 #include "store/Query.h"
@@ -60,7 +61,9 @@ bool TMainFrm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier && countries->RecNo() >= 0) {
-            if (MessageBox::question(this, windowTitle(), QStringLiteral("Delete record?")) == QMessageBox::Yes)
+            if (MessageBox::question(this, QZDLocalizer1->GetValueEx(QStringLiteral("String.Confirm_deletion"), true),
+                                     QZDLocalizer1->GetValueEx(QStringLiteral("String.RemoveCurrentRecord"), true))
+                == QMessageBox::Yes)
                 guarded([countries] { countries->Delete(); });
             return true;
         }

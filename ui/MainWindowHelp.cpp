@@ -15,7 +15,7 @@
 void TMainFrm::openAddress(const QUrl &address)
 {
     if (!QDesktopServices::openUrl(address))
-        throw TessaranError(QStringLiteral("No program of the desktop opens %1").arg(address.toString()));
+        throw TessaranError(QZDLocalizer1->GetValueEx(QStringLiteral("Message.NoProgramOpens"), true).arg(address.toString()));
 }
 
 // "Содержание": page 1.htm of the help pages in the current language, else in the
@@ -32,7 +32,7 @@ void TMainFrm::dxBarButton5Click()
         }
         tried << page;
     }
-    throw TessaranError(QStringLiteral("The help pages are missing: %1 does not exist").arg(tried.constFirst()));
+    throw TessaranError(QZDLocalizer1->GetValueEx(QStringLiteral("Message.HelpMissing"), true).arg(tried.constFirst()));
 }
 
 // "Страница в интернете".
@@ -52,8 +52,8 @@ void TMainFrm::dxBarButton30Click()
 {
     MessageBox::information(
         this, QZDLocalizer1->GetValueEx(QStringLiteral("Menu.About"), true),
-        QStringLiteral("Тессаран (Tessaran) %1\n\n"
-                       "A reference book of economic indicators by country: exchange rates, the minimum wage, "
-                       "the refinancing rate, the inflation index and VAT rates.\n\n%2\n%3")
-            .arg(QString::fromUtf8(TESSARAN_VERSION), QString::fromUtf8(TESSARAN_HOME_PAGE), QString::fromUtf8(TESSARAN_SUPPORT_EMAIL)));
+        QStringLiteral("%1 %2\n\n%3\n\n%4\n%5")
+            .arg(QZDLocalizer1->GetValueEx(QStringLiteral("String.Tessaran"), true), QString::fromUtf8(TESSARAN_VERSION),
+                 QZDLocalizer1->GetValueEx(QStringLiteral("String.About_text"), true),
+                 QString::fromUtf8(TESSARAN_HOME_PAGE), QString::fromUtf8(TESSARAN_SUPPORT_EMAIL)));
 }

@@ -6,11 +6,14 @@
 #include "ui/KindGrids.h"
 #include "ui/KindTable.h"
 #include "ui/RecordPanel.h"
+#include "ui/skins/SkinSelector.h"
 
 #include "ui/GridModel.h"
 #include "localization/ImageList.h"
 #include "ui/LanguageSelector.h"
+#include "localization/LanguageLocale.h"
 #include "localization/Localizer.h"
+#include "localization/QtTranslations.h"
 #include "store/Query.h"
 #include "store/Tdm.h"
 
@@ -25,6 +28,7 @@
 
 void TMainFrm::createLocalizer()
 {
+    m_qtTranslations = std::make_shared<QtTranslations>();
     QZDLocalizer1 = new TQZDLocalizer(this);
     QZDLocalizer1->setObjectName(QStringLiteral("QZDLocalizer1"));
     QZDLocalizer1->setMode(TQZDLocalizer::wtWorkMode);
@@ -51,7 +55,9 @@ void TMainFrm::cxBarEditItem1Change()
 void TMainFrm::QZDLocalizer1SetLanguage()
 {
     sortSelectors();
+    m_qtTranslations->follow(LanguageLocale::localeOf(*QZDLocalizer1, QZDLocalizer1->CurrentLanguage()));
     LocalizeForms();
+    nameControls();
     LocalezeFields();
     cxRadioButton1Click();
 }
@@ -88,6 +94,7 @@ void TMainFrm::LocalizeForms()
     menu(dxBarSubItem12, "Menu.Help");
     menu(dxBarSubItem13, "String.title_expense_comment");
     dxBarButton1->setText(text("String.Exchange_rate") + QStringLiteral(" (The Central Bank of the Russian Federation)"));
+    dxBarButton33->setText(text("String.Exchange_rate_ECB"));
     Panel4->cxButtonCancelUpdate->setText(text("Button.Cancel"));
     cxBarEditItem1Caption->setText(text("Menu.InterfaceLang"));
     cxBarEditItem1->setToolTip(cxBarEditItem1Caption->text());
@@ -100,6 +107,7 @@ void TMainFrm::LocalizeForms()
     cxGroupBox1->setTitle(text("String.Information"));
     cxBarEditItem2Caption->setText(text("Menu.Skins"));
     cxBarEditItem2->setToolTip(cxBarEditItem2Caption->text());
+    m_skinSelector->localize(text("String.No_skin"));
 
     for (const KindGrids::Entry &kind : m_grids->entries()) {
         kind.radio->setText(text(kind.descriptor->radioKey));

@@ -65,11 +65,9 @@ void TMainFrm::runUpdate(UpdateRun::Bank bank)
     Selection *selection = m_dm->selection();
     selection->alignCountryRow();
     if (selection->rowCountryId().isEmpty())
-        throw TessaranError(QStringLiteral("No country is selected: choose Russia or a country of the euro area in the "
-                                           "country list"));
+        throw TessaranError(QZDLocalizer1->GetValueEx(QStringLiteral("Message.NoCountrySelected"), true));
     if (selectedCurrency() <= 0)
-        throw TessaranError(QStringLiteral("No currency is chosen: choose the currency of the rates in the currency "
-                                           "list under \"%1\"")
-                                .arg(cxRadioButton1->text()));
+        throw TessaranError(
+            QZDLocalizer1->GetValueEx(QStringLiteral("Message.NoCurrencyChosen"), true).arg(cxRadioButton1->text()));
     Panel4->run(bank, selectedCurrency());
 }

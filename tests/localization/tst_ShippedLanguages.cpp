@@ -1,7 +1,9 @@
 #include "platform/IniDocument.h"
+#include "localization/LanguageLocale.h"
 #include "localization/LocalizationKeys.h"
 #include "localization/Localizer.h"
 #include "platform/ProgramFolder.h"
+#include "localization/QtTranslations.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -28,6 +30,13 @@ private slots:
     void filesAreUtf16WithBomAndCrLf_data() { languageRows(); }
     void filesAreUtf16WithBomAndCrLf();
     void everyLanguageDescribesItselfWithAFlag();
+    void languageOfTheLocale_data();
+    void languageOfTheLocale();
+    void qtTextsFollowTheLanguage_data();
+    void qtTextsFollowTheLanguage();
+
+private:
+    std::unique_ptr<TQZDLocalizer> shippedLocalizer();
 };
 
 void TestShippedLanguages::initTestCase()
@@ -120,6 +129,67 @@ void TestShippedLanguages::everyLanguageDescribesItselfWithAFlag()
     QCOMPARE(localizer.GetValueEx(QStringLiteral("String.Tessaran"), true), QStringLiteral("Тессаран"));
     localizer.setCurrentLanguage(QStringLiteral("English"));
     QCOMPARE(localizer.GetValueEx(QStringLiteral("Menu.Exit"), true), QStringLiteral("Exit"));
+}
+
+std::unique_ptr<TQZDLocalizer> TestShippedLanguages::shippedLocalizer()
+{
+    auto localizer = std::make_unique<TQZDLocalizer>();
+    localizer->setMode(TQZDLocalizer::wtWorkMode);
+    localizer->setFolderWorkMode(QStringLiteral(".\\langs\\"));
+    return localizer;
+}
+
+// A first start takes the language of the user's locale when a language file matches it.
+void TestShippedLanguages::languageOfTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en_US") << QStringLiteral("en_US") << QStringLiteral("English");
+    QTest::newRow("en_GB") << QStringLiteral("en_GB") << QStringLiteral("English");
+    QTest::newRow("de_DE") << QStringLiteral("de_DE") << QStringLiteral("German");
+    QTest::newRow("de_AT") << QStringLiteral("de_AT") << QStringLiteral("German");
+    QTest::newRow("ru_RU") << QStringLiteral("ru_RU") << QStringLiteral("Russian");
+    QTest::newRow("uk_UA") << QStringLiteral("uk_UA") << QStringLiteral("Ukrainian");
+    QTest::newRow("fr_FR, no file") << QStringLiteral("fr_FR") << QString();
+    QTest::newRow("C, no language") << QStringLiteral("C") << QString();
+}
+
+void TestShippedLanguages::languageOfTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    const auto localizer = shippedLocalizer();
+    QCOMPARE(LanguageLocale::languageFor(*localizer, QLocale(locale)), language);
+}
+
+// Qt's own texts (here a message box's buttons) in each shipped language.
+void TestShippedLanguages::qtTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("Russian") << QStringLiteral("Russian") << true << QStringLiteral("Да") << QStringLiteral("Отмена");
+    QTest::newRow("German") << QStringLiteral("German") << true << QStringLiteral("Ja") << QStringLiteral("Abbrechen");
+    QTest::newRow("Ukrainian") << QStringLiteral("Ukrainian") << true << QStringLiteral("Так") << QStringLiteral("Скасувати");
+    QTest::newRow("English") << QStringLiteral("English") << false << QStringLiteral("Yes") << QStringLiteral("Cancel");
+    QTest::newRow("unlisted") << QStringLiteral("Klingon") << false << QStringLiteral("Yes") << QStringLiteral("Cancel");
+}
+
+void TestShippedLanguages::qtTextsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, installed);
+    QFETCH(QString, yes);
+    QFETCH(QString, cancel);
+    const auto localizer = shippedLocalizer();
+    QtTranslations translations;
+    // Another language first: the switch replaces its translation.
+    QVERIFY(translations.follow(LanguageLocale::localeOf(*localizer, QStringLiteral("German"))));
+    QCOMPARE(translations.follow(LanguageLocale::localeOf(*localizer, language)), installed);
+    // Mnemonics aside: a translation may leave them out.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes").remove(u'&'), yes);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
 }
 
 QTEST_MAIN(TestShippedLanguages)

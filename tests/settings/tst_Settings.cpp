@@ -40,6 +40,8 @@ private slots:
 
     void firstStartStoresAndLoadsDefaults();
     void firstStartBesideOtherKeys();
+    void firstStartTakesTheLanguageGiven_data();
+    void firstStartTakesTheLanguageGiven();
     void saveThenLoad_data();
     void saveThenLoad();
     void saveReplacesTypesAndKeepsOtherValues();
@@ -89,6 +91,26 @@ void TestSettings::firstStartBesideOtherKeys()
     QCOMPARE(RegistryKey::currentUser(QStringLiteral("Software\\Vorkanth\\Zurivovod"))
                  .readString(QStringLiteral("DevelopmentFolder")),
              QStringLiteral("/dev/langs"));
+}
+
+// The language of the user's locale, when a language file matches it; later starts keep
+// the stored one.
+void TestSettings::firstStartTakesTheLanguageGiven_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("English") << QStringLiteral("English") << QStringLiteral("English");
+    QTest::newRow("German") << QStringLiteral("German") << QStringLiteral("German");
+    QTest::newRow("none matches") << QString() << QStringLiteral("Russian");
+}
+
+void TestSettings::firstStartTakesTheLanguageGiven()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    QCOMPARE(LoadSettings(given).Lang, stored);
+    QCOMPARE(RegistryKey::currentUser(storedSettingsKey).readString(QStringLiteral("Lang")), stored);
+    QCOMPARE(LoadSettings(QStringLiteral("Ukrainian")).Lang, stored);
 }
 
 void TestSettings::saveThenLoad_data()

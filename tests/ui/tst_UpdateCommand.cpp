@@ -194,7 +194,7 @@ private slots:
                "rates would be stored wrongly; choose Russia to fetch them. Nothing was fetched.";
         QTest::newRow("no currency chosen")
             << "Russia" << 0
-            << "No currency is chosen: choose the currency of the rates in the currency list under \"Курс валюты\"";
+            << "Валюта не выбрана: выберите валюту курсов в списке валют под «Курс валюты»";
         QTest::newRow("a currency the bank does not publish") << "Russia" << 643 << "Данная валюта не подерживается";
     }
     void refusedBeforeTheDialog()
@@ -314,13 +314,13 @@ private slots:
         window().cxImageComboBox1->setCurrentIndex(window().cxImageComboBox1->findData(fixture->store().idOf("Russia")));
     }
 
-    // Every update plug-in has its command in the Update menu, by the plug-in's caption.
+    // Every update plug-in has its command in the Update menu, in the window's language.
     void updateMenuListsBothSources()
     {
         QCOMPARE(window().dxBarSubItem13->actions(), (QList<QAction *>{window().dxBarButton1, window().dxBarButton33}));
         QCOMPARE(window().dxBarButton33->objectName(), QStringLiteral("dxBarButton33"));
         QCOMPARE(MenuMnemonics::plain(window().dxBarButton33->text()),
-                 QStringLiteral("Exchange rates from the European Central Bank (against the euro)"));
+                 QStringLiteral("Курсы валют Европейского центрального банка (к евро)"));
     }
 
     // The user closes the window while the bank is asked, and the program ends as a

@@ -117,7 +117,8 @@ void WindowSkinsTest::showWindow()
 void WindowSkinsTest::pick(const QString &name)
 {
     QComboBox *combo = selector();
-    const int item = combo->findText(name);
+    // Items are found by the skin's name: "No skin" shows in the window's language.
+    const int item = combo->findData(name);
     QVERIFY2(item >= 0, qPrintable(name));
     // What the combo box does when an item of its list is clicked.
     combo->setCurrentIndex(item);
@@ -131,7 +132,7 @@ void WindowSkinsTest::fileMenuListsRegisteredSkinsThenNoSkin()
     QComboBox *combo = selector();
     QStringList items;
     for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
+        items << combo->itemData(i).toString();
     QCOMPARE(items, (QStringList{"Blue", "Dark", "Broken", "No skin"}));
     QCOMPARE(combo->currentIndex(), -1);
     QVERIFY(combo->minimumWidth() >= 100);
@@ -175,7 +176,7 @@ void WindowSkinsTest::choiceReachesEveryWindowAndDialog()
     // The grid takes the skin's colours and keeps its own for the unfocused selection.
     QCOMPARE(grid->palette().color(QPalette::Active, QPalette::Base), QApplication::palette().color(QPalette::Base));
     QCOMPARE(grid->palette().color(QPalette::Inactive, QPalette::Highlight), TMainFrm::cxStyle1Background());
-    QCOMPARE(selector()->currentText(), skin);
+    QCOMPARE(selector()->currentData().toString(), skin);
     editDialog->hide();
 }
 
@@ -221,7 +222,7 @@ void WindowSkinsTest::storedSkinAtTheFirstShowOnly()
     showWindow();
     QCOMPARE(QApplication::palette().color(QPalette::Window), darkWindow);
     QCOMPARE(drawnBackground(*m_window), darkWindow);
-    QCOMPARE(selector()->currentText(), QStringLiteral("Dark"));
+    QCOMPARE(selector()->currentData().toString(), QStringLiteral("Dark"));
     QCOMPARE(skinController()->startupStyle(), m_startup.style);
 
     // Later shows leave the look to the selector.
@@ -230,7 +231,7 @@ void WindowSkinsTest::storedSkinAtTheFirstShowOnly()
     m_window->settings().Skin = QStringLiteral("Blue");
     showWindow();
     QVERIFY(AppLook::now() == m_startup);
-    QCOMPARE(selector()->currentText(), QStringLiteral("No skin"));
+    QCOMPARE(selector()->currentData().toString(), QStringLiteral("No skin"));
 }
 
 void WindowSkinsTest::closingStoresTheChosenSkin_data()

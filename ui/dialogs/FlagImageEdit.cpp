@@ -10,14 +10,23 @@
 
 FlagImageEdit::FlagImageEdit(QWidget *parent)
     : QLabel(parent)
+    , m_load(new QAction(tr("Load..."), this))
+    , m_dialogTitle(tr("Flag"))
+    , m_fileTypes(tr("Flags (*.ico *.png *.svg);;All files (*)"))
 {
     setFrameShape(QFrame::StyledPanel);
     setAlignment(Qt::AlignCenter);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *load = new QAction(tr("Load..."), this);
-    load->setObjectName(QStringLiteral("actLoadFlag"));
-    connect(load, &QAction::triggered, this, &FlagImageEdit::chooseFile);
-    addAction(load);
+    m_load->setObjectName(QStringLiteral("actLoadFlag"));
+    connect(m_load, &QAction::triggered, this, &FlagImageEdit::chooseFile);
+    addAction(m_load);
+}
+
+void FlagImageEdit::localize(const QString &loadText, const QString &dialogTitle, const QString &fileTypes)
+{
+    m_load->setText(loadText);
+    m_dialogTitle = dialogTitle;
+    m_fileTypes = fileTypes;
 }
 
 void FlagImageEdit::setFlag(const QByteArray &ico)
@@ -39,8 +48,7 @@ void FlagImageEdit::mouseDoubleClickEvent(QMouseEvent *)
 
 void FlagImageEdit::chooseFile()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, tr("Flag"), QString(),
-                                                          tr("Flags (*.ico *.png *.svg);;All files (*)"));
+    const QString fileName = QFileDialog::getOpenFileName(this, m_dialogTitle, QString(), m_fileTypes);
     if (fileName.isEmpty())
         return;
     try {

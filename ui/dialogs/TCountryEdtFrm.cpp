@@ -21,26 +21,26 @@ namespace {
 struct GridRow
 {
     const char *field;
-    const char *caption;   // empty: the field's display label
+    const char *captionKey;   // the caption's localization key; empty: the field's display label
     bool visible;
     bool required = false;
 };
 
 const GridRow Rows[] = {
-    {"CountryName_International", "Country (International name)", true, true},
-    {"CountryName_National", "Country (National name)", true},
-    {"Currency_International", "Currency (International)", true},
-    {"CurrencyShrt_International", "Currency (Short name international)", true},
-    {"Currency_National", "Currency (National name)", true},
-    {"CurrencyShrt_National", "Currency (Short National name)", true},
-    {"LetterCode", "Char \u0441ode", true, true},
-    {"NumericCode", "Num \u0441ode", true},
+    {"CountryName_International", "String.Country_international", true, true},
+    {"CountryName_National", "String.Country_national", true},
+    {"Currency_International", "String.Currency_international", true},
+    {"CurrencyShrt_International", "String.Currency_short_international", true},
+    {"Currency_National", "String.Currency_national", true},
+    {"CurrencyShrt_National", "String.Currency_short_national", true},
+    {"LetterCode", "String.Char_code", true, true},
+    {"NumericCode", "String.Num_code", true},
     {"NationalLanguage_National", "", true},
     {"NationalLanguage_International", "", true},
-    {"id", "id", false},
-    {"FlagIcon", "FlagIcon", false},
-    {"MinimumWageInDay", "MinimumWageInDay", false},
-    {"MinimumWageType", "MinimumWageType", false},
+    {"id", "", false},
+    {"FlagIcon", "", false},
+    {"MinimumWageInDay", "", false},
+    {"MinimumWageType", "", false},
 };
 
 // The rows the grid edits as text; the flag has its own editor.
@@ -94,7 +94,7 @@ TCountryEdtFrm::TCountryEdtFrm(Tdm &store, QWidget *parent)
     cxDBVerticalGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     cxDBVerticalGrid1->setItemDelegate(new LimitedDelegate([this](int row) { return maxLength(row); }, this));
     for (int row = 0; row < int(std::size(Rows)); ++row) {
-        cxDBVerticalGrid1->setVerticalHeaderItem(row, new QTableWidgetItem(QString::fromUtf8(Rows[row].caption)));
+        cxDBVerticalGrid1->setVerticalHeaderItem(row, new QTableWidgetItem(QLatin1String(Rows[row].field)));
         cxDBVerticalGrid1->setItem(row, 0, new QTableWidgetItem);
         cxDBVerticalGrid1->setRowHidden(row, !Rows[row].visible);
     }
@@ -142,6 +142,15 @@ void TCountryEdtFrm::Localize(TQZDLocalizer &localizer)
 {
     setWindowTitle(localizer.GetValueEx(QStringLiteral("String.Country"), true));
     cancelButton()->setText(localizer.GetValueEx(QStringLiteral("Button.Cancel"), true));
+    for (int row = 0; row < int(std::size(Rows)); ++row) {
+        if (*Rows[row].captionKey != '\0')
+            cxDBVerticalGrid1->verticalHeaderItem(row)->setText(localizer.GetValueEx(QLatin1String(Rows[row].captionKey), true));
+    }
+    cxDBImage1->localize(localizer.GetValueEx(QStringLiteral("String.Load"), true),
+                         localizer.GetValueEx(QStringLiteral("String.Flag"), true),
+                         QStringLiteral("%1 (*.ico *.png *.svg);;%2 (*)")
+                             .arg(localizer.GetValueEx(QStringLiteral("String.Flag_files"), true),
+                                  localizer.GetValueEx(QStringLiteral("Message.AllFiles"), true)));
 }
 
 void TCountryEdtFrm::showLanguageCaptions()
@@ -150,7 +159,7 @@ void TCountryEdtFrm::showLanguageCaptions()
     if (!countries->Active())
         return;
     for (int row = 0; row < int(std::size(Rows)); ++row) {
-        if (*Rows[row].caption == '\0')
+        if (*Rows[row].captionKey == '\0')
             cxDBVerticalGrid1->verticalHeaderItem(row)->setText(countries->FieldByName(QLatin1String(Rows[row].field)).DisplayLabel());
     }
     fitGrid();

@@ -1,6 +1,7 @@
 #include "ui/skins/SkinSelector.h"
 
 #include "platform/TessaranError.h"
+#include "settings/SkinsRegistry.h"
 #include "ui/skins/SkinSupport.h"
 
 #include <QComboBox>
@@ -11,7 +12,9 @@ SkinSelector::SkinSelector(QComboBox *combo, ErrorView showError, QObject *paren
     QStringList items;
     ListSkins(items);
     m_combo->clear();
-    m_combo->addItems(items);
+    // Each item's data is its name: the text of "No skin" follows the language.
+    for (const QString &item : std::as_const(items))
+        m_combo->addItem(item, item);
     // Listing is not choosing: the look changes only when a skin is picked or stored.
     m_combo->setCurrentIndex(-1);
     // activated, unlike currentIndexChanged, also reports picking the item already chosen.
@@ -25,13 +28,20 @@ void SkinSelector::dxBarCombo1Change()
 
 void SkinSelector::applyStoredSkin(const QString &Skin)
 {
-    m_combo->setCurrentIndex(m_combo->findText(Skin, Qt::MatchFixedString));
+    m_combo->setCurrentIndex(m_combo->findData(Skin, Qt::UserRole, Qt::MatchFixedString));
     show(Skin);
 }
 
 QString SkinSelector::value() const
 {
-    return m_combo->currentText();
+    return m_combo->currentData().toString();
+}
+
+void SkinSelector::localize(const QString &noSkinText)
+{
+    const int noSkin = m_combo->findData(noSkinName());
+    if (noSkin >= 0)
+        m_combo->setItemText(noSkin, noSkinText);
 }
 
 void SkinSelector::show(const QString &name)

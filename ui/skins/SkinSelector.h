@@ -32,8 +32,12 @@ public:
     // changes nothing.
     void applyStoredSkin(const QString &Skin);
 
-    // The selector's text, stored as the setting `Skin` when the window closes.
+    // The chosen skin's name (for "No skin" that name, whatever the language shows), stored
+    // as the setting `Skin` when the window closes.
     QString value() const;
+
+    // Shows "No skin" as `noSkinText`, the text of the current language.
+    void localize(const QString &noSkinText);
 
 private:
     void show(const QString &name);

@@ -12,6 +12,8 @@ namespace {
 std::optional<std::optional<QString>> nextAnswer;
 int asked = 0;
 QLineEdit::EchoMode lastEcho = QLineEdit::Normal;
+QString askedCaption;
+QString askedPrompt;
 
 } // namespace
 
@@ -20,6 +22,8 @@ QString getText(QWidget *parent, const QString &caption, const QString &prompt, 
 {
     ++asked;
     lastEcho = echo;
+    askedCaption = caption;
+    askedPrompt = prompt;
     if (nextAnswer) {
         const std::optional<QString> answer = *nextAnswer;
         nextAnswer.reset();
@@ -48,6 +52,16 @@ int askedCount()
 QLineEdit::EchoMode lastEchoMode()
 {
     return lastEcho;
+}
+
+QString lastCaption()
+{
+    return askedCaption;
+}
+
+QString lastPrompt()
+{
+    return askedPrompt;
 }
 
 } // namespace InputBox

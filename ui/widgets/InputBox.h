@@ -20,5 +20,8 @@ void setNextCancel();
 int askedCount();
 // How the last box asked for showed the typing, for tests.
 QLineEdit::EchoMode lastEchoMode();
+// The caption and the prompt of the last box asked for, for tests.
+QString lastCaption();
+QString lastPrompt();
 
 } // namespace InputBox

@@ -90,7 +90,7 @@ private slots:
                 QVERIFY(!dialog.cxDBVerticalGrid1->isRowHidden(dialog.rowOf(QStringLiteral("LetterCode"))));
                 QVERIFY(dialog.cxDBVerticalGrid1->isRowHidden(dialog.rowOf(QStringLiteral("id"))));
                 QCOMPARE(dialog.cxDBVerticalGrid1->verticalHeaderItem(dialog.rowOf(QStringLiteral("LetterCode")))->text(),
-                         QStringLiteral("Char \u0441ode"));
+                         QStringLiteral("Буквенный код"));
                 type(dialog, QStringLiteral("CountryName_International"), QStringLiteral("Italy"));
                 type(dialog, QStringLiteral("CountryName_National"), QStringLiteral("Italia"));
                 type(dialog, QStringLiteral("LetterCode"), QStringLiteral("EUR"));

@@ -591,7 +591,7 @@ private slots:
         QTest::addColumn<QString>("message");
 
         const QString question = QStringLiteral("Удалить текущую запись?");
-        const QString empty = QStringLiteral("The list is empty: there is no record to delete");
+        const QString empty = QStringLiteral("Список пуст: удалять нечего");
         const int yes = QMessageBox::Yes;
         const int no = QMessageBox::No;
         QTest::newRow("rate, yes") << "dxBarButton8" << int(TMainFrm::Kind::ExchangeRates) << "tblexchangerate" << false << yes << 1 << question;
