@@ -18,6 +18,7 @@
 #include "app/TerminationSignals.h"
 #include "platform/TessaranError.h"
 #include "automation/UpdateRatesCommand.h"
+#include "automation/ExportRatesCommand.h"
 #include "app/WindowAutomation.h"
 #include "ui/skins/SkinSupport.h"
 
@@ -25,6 +26,7 @@
 #include <QDBusConnection>
 #include <QDBusError>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -163,10 +165,19 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
 
 int RunTessaran(QCoreApplication &application, bool display)
 {
-    const StartMode mode = StartModeFromArguments(application.arguments().mid(1));
+    const QStringList arguments = application.arguments().mid(1);
+    const StartMode mode = StartModeFromArguments(arguments);
+    // A typing error must not pass for a start: neither a window nor a hand-off.
+    if (mode == StartMode::Usage) {
+        ReportOnConsole(QStringLiteral("unknown switch %1").arg(UnknownSwitch(arguments)));
+        std::fputs(qUtf8Printable(StartUsage()), stderr);
+        return 2;
+    }
     // A client of the running (or activated) server: it takes no instance marker.
     if (mode == StartMode::UpdateRates)
-        return RunUpdateRatesCommand(UpdateRatesArguments(application.arguments().mid(1)));
+        return RunUpdateRatesCommand(UpdateRatesArguments(arguments));
+    if (mode == StartMode::ExportRates)
+        return RunExportRatesCommand(ExportRatesArguments(arguments));
     if (IsAnotherInstanceRunning())
         return HandOff(QDBusConnection::sessionBus(), display);
     switch (mode) {
@@ -175,6 +186,8 @@ int RunTessaran(QCoreApplication &application, bool display)
         return registration(mode);
     case StartMode::Automation:
     case StartMode::UpdateRates:
+    case StartMode::ExportRates:
+    case StartMode::Usage:
         break;
     case StartMode::Normal:
         if (!display) {

@@ -74,7 +74,7 @@ AutomationBusObject::Call AutomationBusObject::classify(const QDBusMessage &mess
     // A call without an interface name is matched by the member name alone.
     if (interfaceName.isEmpty()
         && (InterfaceTable::findUpdateMethod(message.member())
-            || message.member() == InterfaceTable::GetExchangeRatesByDatesName))
+            || InterfaceTable::findUpdatesMember(message.member())))
         return Call::Update;
     if (interfaceName.isEmpty() && InterfaceTable::findMember(message.member()))
         return Call::Member;
@@ -87,9 +87,8 @@ bool AutomationBusObject::handleMessage(const QDBusMessage &message, const QDBus
     if (call == Call::NotOurs)
         return false;
     const InterfaceTable::Member *member = call == Call::Member ? InterfaceTable::findMember(message.member())
-        : call == Call::Update && message.member() == InterfaceTable::GetExchangeRatesByDatesName
-        ? &InterfaceTable::ratesByDatesMember()
-        : nullptr;
+        : call == Call::Update ? InterfaceTable::findUpdatesMember(message.member())
+                               : nullptr;
     if (thread() == m_mainThread.thread() || (member && member->readsStoreOnly))
         respond(call, message, connection);
     else
@@ -213,8 +212,8 @@ QDBusMessage AutomationBusObject::setProperty(const QDBusMessage &call)
 
 QDBusMessage AutomationBusObject::updateAnswer(const QDBusMessage &call, const QDBusConnection &connection)
 {
-    if (call.member() == InterfaceTable::GetExchangeRatesByDatesName)
-        return answer(call, InterfaceTable::ratesByDatesMember());
+    if (const InterfaceTable::Member *member = InterfaceTable::findUpdatesMember(call.member()))
+        return answer(call, *member);
     const InterfaceTable::UpdateMethod *method = InterfaceTable::findUpdateMethod(call.member());
     if (!method)
         return call.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("%1 has no member %2")

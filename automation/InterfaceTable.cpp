@@ -148,7 +148,8 @@ QString interfaceXml(const QString &interfaceName)
     } else if (interfaceName == UpdatesInterfaceName) {
         for (const UpdateMethod &method : updateMethods())
             xml += methodXml(method.name, QString(), method.inputs, {QStringLiteral("Stored"), 'u'});
-        xml += methodXml(ratesByDatesMember().name, QString(), ratesByDatesMember().inputs, ratesByDatesMember().output);
+        for (const Member &member : updatesMembers())
+            xml += methodXml(member.name, QString(), member.inputs, member.output);
         xml += QStringLiteral("    <signal name=\"%1\">\n").arg(ProgressSignalName)
                + argXml({QStringLiteral("Value"), 'i'}, QString()) + argXml({QStringLiteral("Count"), 'i'}, QString())
                + QStringLiteral("    </signal>\n");
@@ -205,6 +206,30 @@ const Member &ratesByDatesMember()
                                true,
                                {QStringLiteral("Value"), 's', true}};
     return member;
+}
+
+const QList<Member> &updatesMembers()
+{
+    static const QList<Member> list{
+        ratesByDatesMember(),
+        {ExportExchangeRatesName,
+         0,
+         {{QStringLiteral("incur"), 's'}, {QStringLiteral("outcur"), 's'}, {QStringLiteral("FirstDay"), 's'},
+          {QStringLiteral("LastDay"), 's'}},
+         [](Server &s, const Args &a) { return s.ExportExchangeRates(text(a, 0), text(a, 1), text(a, 2), text(a, 3)); },
+         true,
+         {QStringLiteral("Csv"), 's'}},
+    };
+    return list;
+}
+
+const Member *findUpdatesMember(const QString &name)
+{
+    for (const Member &member : updatesMembers()) {
+        if (member.name == name)
+            return &member;
+    }
+    return nullptr;
 }
 
 const QList<Member> &members()

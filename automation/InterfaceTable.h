@@ -31,6 +31,9 @@ inline const QString ProgressSignalName = QStringLiteral("Progress");
 // GetExchangeRateByDate answers it, at most MaxDatesPerCall dates.
 inline const QString GetExchangeRatesByDatesName = QStringLiteral("GetExchangeRatesByDates");
 inline constexpr int MaxDatesPerCall = 10000;
+// A pair's rates between two days as CSV, on the updates' interface:
+// ExportExchangeRates(s incur, s outcur, s FirstDay, s LastDay) -> (s).
+inline const QString ExportExchangeRatesName = QStringLiteral("ExportExchangeRates");
 // The one error name of every failed member; the error's text is the message.
 inline const QString UnexpectedErrorName = QStringLiteral("Tessaran.Error.Unexpected");
 
@@ -89,6 +92,10 @@ const UpdateMethod *findUpdateMethod(const QString &name);
 
 // GetExchangeRatesByDates, of the updates' interface.
 const Member &ratesByDatesMember();
+// The members of the updates' interface that answer as the automation interface's do
+// (GetExchangeRatesByDates, ExportExchangeRates), in interface order; null for another name.
+const QList<Member> &updatesMembers();
+const Member *findUpdatesMember(const QString &name);
 
 // The methods, in interface order.
 const QList<Member> &members();

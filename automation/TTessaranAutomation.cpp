@@ -7,6 +7,8 @@
 #include "platform/TessaranError.h"
 #include "platform/TextExcerpt.h"
 #include "plugins/host/UnattendedUpdate.h"
+#include "csv/CsvFormat.h"
+#include "exchange/RatesCsv.h"
 
 namespace {
 
@@ -149,4 +151,16 @@ unsigned TTessaranAutomation::UpdateExchangeRatesFrom(const QString &Source, con
     const QDate first = isoDay(FirstDay, "first");
     const QDate last = isoDay(LastDay, "last");
     return unsigned(UnattendedUpdate::run(m_store, Source, LetterCode, first, last, progress));
+}
+
+QString TTessaranAutomation::ExportExchangeRates(const QString &incur, const QString &outcur, const QString &FirstDay,
+                                                 const QString &LastDay)
+{
+    const QDate first = isoDay(FirstDay, "first");
+    const QDate last = isoDay(LastDay, "last");
+    if (first > last)
+        throw TessaranError(QStringLiteral("The first day (%1) is after the last day (%2). Nothing was exported.")
+                                .arg(first.toString(QStringLiteral("dd.MM.yyyy")), last.toString(QStringLiteral("dd.MM.yyyy"))));
+    return RatesCsv::csv(m_store.ExchangeRatesBetween(incur, outcur, first, last), RatesCsv::englishCaptions(),
+                         CsvFormat::forPrograms());
 }

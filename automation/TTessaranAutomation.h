@@ -43,6 +43,11 @@ public:
     // Many days of one pair in one call: each date answered as GetExchangeRateByDate
     // answers it; more than InterfaceTable::MaxDatesPerCall dates is an error.
     QStringList GetExchangeRatesByDates(const QString &incur, const QString &outcur, const QList<double> &dates);
+    // The rates of a pair (names or letter codes, as GetExchangeRateByDate takes them)
+    // from the first to the last day (yyyy-mm-dd) as CSV "for programs": a header
+    // "Date,Value,Currency units", then a line per day, earliest first.
+    QString ExportExchangeRates(const QString &incur, const QString &outcur, const QString &FirstDay,
+                                const QString &LastDay);
 
     // Unattended update: the rates of the currency with this letter code in roubles from
     // the central bank, for the days given as yyyy-mm-dd; answers how many were stored.

@@ -2,7 +2,7 @@
 
 #include "plugins/AnswerExcerpt.h"
 #include "plugins/BankFormat.h"
-#include "plugins/CsvTable.h"
+#include "csv/CsvTable.h"
 #include "platform/TessaranError.h"
 
 #include <QStringDecoder>

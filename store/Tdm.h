@@ -100,6 +100,13 @@ public:
     };
     void ExchangeRatesStore(const QList<ExchangeRateValue> &rates, const QString &Source);
     QString GetCurrencyListByLID(const QString &LIDIn, const QString &LIDOut);
+    // The rates of an import: written as ExchangeRatesStore writes a step, in steps, but
+    // all in one transaction: a failure undoes every step and is thrown.
+    void ExchangeRatesImport(const QList<ExchangeRateValue> &rates, const QString &Source);
+    // The rates of a pair (letter codes or names, as GetExchangeRateByDate takes them)
+    // between two days, earliest first; throws for a currency no one is named so.
+    QList<ExchangeRateValue> ExchangeRatesBetween(const QString &incur, const QString &outcur, const QDate &first,
+                                                  const QDate &last);
     // The numeric code of the currency with this letter code (exact case), 0 when none.
     int NumericCodeByLetter(const QString &LetterCode);
     // The letter code of the currency with this numeric code, "" when none.
@@ -127,6 +134,19 @@ public:
                          const QString &Source);
     QString MinimumWageAvailable(const QDate &DayDate, const QString &countryID);
     QString GetMinimumWageListByCountry(const QString &Country);
+
+    // Values of an import into a list of the selected country (the refinancing rate, the
+    // inflation index, the minimum wage or VAT), all in one transaction: a value whose day
+    // (for VAT: whose rate) the list has already rewrites that record, as a bank's update
+    // rewrites a day's rate; the others are added. A failure undoes all and is thrown.
+    struct IndicatorValue
+    {
+        QDate DayDate;
+        Currency Value;           // the rate, index or wage per month
+        Currency Second;          // the wage per hour
+        QString Description;      // of a VAT rate
+    };
+    void IndicatorsImport(StoreChange::Table table, const QList<IndicatorValue> &values, const QString &Source);
 
     // VAT.
     void VATAdd(Currency mvalue, const QString &Description, const QString &Source);

@@ -313,3 +313,32 @@ QStringList Tdm::GetExchangeRatesByDates(const QString &incur, const QString &ou
     }
     return answers;
 }
+
+QList<Tdm::ExchangeRateValue> Tdm::ExchangeRatesBetween(const QString &incur, const QString &outcur, const QDate &first,
+                                                        const QDate &last)
+{
+    EmbeddedConnection *connection = store();
+    const auto codeOf = [this](const QString &name) {
+        const QString code = currencyCode(name);
+        if (code.isEmpty())
+            throw TessaranError(QStringLiteral("No currency has the name or letter code \"%1\"").arg(name));
+        return code.toInt();
+    };
+    const int from = codeOf(incur);
+    const int to = codeOf(outcur);
+    const auto rows = OneOffQuery::open(
+        connection,
+        QStringLiteral("SELECT FromNumberUnits, ToNumberUnits, DayDate FROM tblexchangerate WHERE FromCurrency=:from "
+                       "AND ToCurrency=:to AND DayDate BETWEEN :first AND :last ORDER BY DayDate, FromNumberUnits, "
+                       "ToNumberUnits"),
+        {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}, {QStringLiteral("first"), first},
+         {QStringLiteral("last"), last}});
+    const Field fromUnits = rows->FieldByName(QStringLiteral("FromNumberUnits"));
+    const Field toUnits = rows->FieldByName(QStringLiteral("ToNumberUnits"));
+    const Field day = rows->FieldByName(QStringLiteral("DayDate"));
+    QList<ExchangeRateValue> rates;
+    rates.reserve(rows->RecordCount());
+    for (rows->First(); !rows->Eof(); rows->Next())
+        rates << ExchangeRateValue{from, to, fromUnits.AsCurrency(), toUnits.AsCurrency(), day.AsDate()};
+    return rates;
+}

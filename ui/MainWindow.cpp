@@ -2,6 +2,7 @@
 #include "ui/MainWindow.h"
 
 #include "ui/ChartPane.h"
+#include "ui/CsvCommands.h"
 #include "ui/dialogs/EditDialogs.h"
 #include "localization/ImageList.h"
 #include "localization/Localizer.h"
@@ -39,6 +40,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     cxPropertiesStore1->setObjectName(QStringLiteral("cxPropertiesStore1"));
 
     createMenus();
+    new CsvCommands(*this);
     createLayout();
     createLocalizer();
     createKeyboard();

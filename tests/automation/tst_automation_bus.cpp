@@ -284,7 +284,7 @@ void AutomationBusTest::introspectionShowsBothInterfacesWithDispatchIds()
     QVERIFY(methods.value(InterfaceTable::EventsInterfaceName).isEmpty());
     QCOMPARE(methods.value(InterfaceTable::UpdatesInterfaceName),
              (QStringList{"UpdateExchangeRates  sss -> u", "UpdateExchangeRatesFrom  ssss -> u",
-                          "GetExchangeRatesByDates  ssad -> as"}));
+                          "GetExchangeRatesByDates  ssad -> as", "ExportExchangeRates  ssss -> s"}));
 }
 
 void AutomationBusTest::manyDaysAreAnsweredAsOneDayIs_data()

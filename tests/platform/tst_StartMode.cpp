@@ -14,6 +14,10 @@ private slots:
     void startMode();
     void updateRatesArguments_data();
     void updateRatesArguments();
+    void exportRatesArguments_data();
+    void exportRatesArguments();
+    void unknownSwitch_data();
+    void unknownSwitch();
 };
 
 void StartModeTest::startMode_data()
@@ -29,10 +33,21 @@ void StartModeTest::startMode_data()
     QTest::newRow("registration wins") << QStringList{"-Embedding", "/RegServer"} << StartMode::Register;
     QTest::newRow("removal wins over automation") << QStringList{"/Automation", "-UnregServer"} << StartMode::Unregister;
     QTest::newRow("no switch character") << QStringList{"RegServer"} << StartMode::Normal;
-    QTest::newRow("two switch characters") << QStringList{"--embedding"} << StartMode::Normal;
-    QTest::newRow("longer word") << QStringList{"/RegServers"} << StartMode::Normal;
+    QTest::newRow("two switch characters") << QStringList{"--embedding"} << StartMode::Usage;
+    QTest::newRow("longer word") << QStringList{"/RegServers"} << StartMode::Usage;
+    QTest::newRow("unknown switch") << QStringList{"-ExportRate", "RUB", "USD"} << StartMode::Usage;
+    QTest::newRow("unknown switch beside a known one") << QStringList{"-Automation", "-Verbose"} << StartMode::Usage;
+    QTest::newRow("unknown switch before a command") << QStringList{"-x", "-UpdateRates", "USD"} << StartMode::Usage;
+    QTest::newRow("a lone dash is no switch") << QStringList{"-"} << StartMode::Normal;
     QTest::newRow("update command") << QStringList{"-UpdateRates", "USD"} << StartMode::UpdateRates;
     QTest::newRow("update command wins") << QStringList{"-Embedding", "/updaterates", "EUR"} << StartMode::UpdateRates;
+    QTest::newRow("export command") << QStringList{"-ExportRates", "RUB", "USD"} << StartMode::ExportRates;
+    QTest::newRow("export command, slash") << QStringList{"/EXPORTRATES", "RUB", "USD", "-o", "rates.csv"}
+                                           << StartMode::ExportRates;
+    QTest::newRow("the first command wins") << QStringList{"-ExportRates", "RUB", "USD", "-UpdateRates"}
+                                            << StartMode::ExportRates;
+    QTest::newRow("a command's switches are its own") << QStringList{"-UpdateRates", "USD", "-Source", "ECB"}
+                                                      << StartMode::UpdateRates;
 }
 
 void StartModeTest::updateRatesArguments_data()
@@ -52,6 +67,40 @@ void StartModeTest::updateRatesArguments()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, expected);
     QCOMPARE(UpdateRatesArguments(arguments), expected);
+}
+
+void StartModeTest::exportRatesArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("pair, days and file") << QStringList{"-ExportRates", "RUB", "USD", "2010-03-01", "-o", "r.csv"}
+                                         << QStringList{"RUB", "USD", "2010-03-01", "-o", "r.csv"};
+    QTest::newRow("an update command is not an export") << QStringList{"-UpdateRates", "USD"} << QStringList{};
+}
+
+void StartModeTest::exportRatesArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    QCOMPARE(ExportRatesArguments(arguments), expected);
+}
+
+void StartModeTest::unknownSwitch_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("unknown");
+
+    QTest::newRow("none") << QStringList{"-Automation"} << QString();
+    QTest::newRow("the first of two") << QStringList{"-a", "/b"} << "-a";
+    QTest::newRow("after a command, the command's own") << QStringList{"-ExportRates", "RUB", "USD", "-q"} << QString();
+}
+
+void StartModeTest::unknownSwitch()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, unknown);
+    QCOMPARE(UnknownSwitch(arguments), unknown);
 }
 
 void StartModeTest::startMode()

@@ -254,9 +254,13 @@ void MainWindowTest::commandsAreSharedWithTheContextMenus()
     };
     for (const auto &[menu, commands] : menus) {
         const QList<QAction *> actions = child<QMenu>(menu)->actions();
-        QCOMPARE(actions.size(), 3);
+        // The kind's three commands, then the CSV commands of the File menu.
+        QCOMPARE(actions.size(), 6);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(actions[i], child<QAction>(commands[i]));
+        QVERIFY(actions[3]->isSeparator());
+        QCOMPARE(actions[4], child<QAction>("csvExportAction"));
+        QCOMPARE(actions[5], child<QAction>("csvImportAction"));
     }
 }
 
