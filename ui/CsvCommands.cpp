@@ -55,7 +55,7 @@ QList<ExportColumn> exportColumns(TMainFrm &window, const KindDescriptor &kind, 
             continue;
         columns << ExportColumn{field, captionOf(window, kind, query, field)};
     }
-    if (kind.table == StoreChange::Table::ExchangeRates)
+    if (kind.kind == StoreChange::Table::ExchangeRates)
         columns << ExportColumn{QStringLiteral("ToNumberUnits"),
                                 window.localizer()->GetValueEx(QStringLiteral("String.Unit"), true)};
     return columns;
@@ -64,7 +64,7 @@ QList<ExportColumn> exportColumns(TMainFrm &window, const KindDescriptor &kind, 
 // The targets' captions in the current language, as the list's grid names them.
 QStringList targetCaptions(TMainFrm &window, const KindDescriptor &kind, const Query &query)
 {
-    switch (kind.table) {
+    switch (kind.kind) {
     case StoreChange::Table::ExchangeRates:
         return {captionOf(window, kind, query, QStringLiteral("DayDate")),
                 captionOf(window, kind, query, QStringLiteral("FromNumberUnits")),
@@ -133,7 +133,7 @@ void CsvCommands::exportList()
 void CsvCommands::importList()
 {
     const KindDescriptor &kind = KindDescriptor::of(m_window.activeKind());
-    if (kind.table == StoreChange::Table::Countries)
+    if (kind.kind == StoreChange::Table::Countries)
         throw TessaranError(QStringLiteral("The country list is not imported from CSV: choose a list of the country"));
     Tdm &store = *m_window.dm();
     const Query &query = *m_window.kindQuery(kind.kind);
@@ -151,29 +151,29 @@ void CsvCommands::importList()
     const CsvLayout detected = CsvDetection::detect(text);
     const QList<CsvTable::Record> start = CsvTable::records(text, detected.format.separator).mid(0, CsvDetection::SampleRecords);
     const QStringList header = detected.header && !start.isEmpty() ? start.first().fields : QStringList();
-    QList<int> columns = ImportMemory::recall(kind.table, header, int(start.value(0).fields.size()));
+    QList<int> columns = ImportMemory::recall(kind.kind, header, int(start.value(0).fields.size()));
     const QStringList captions = targetCaptions(m_window, kind, query);
-    if (columns.size() != CsvImport::targets(kind.table).size()) {
+    if (columns.size() != CsvImport::targets(kind.kind).size()) {
         QList<QStringList> names;
         for (const QString &caption : captions)
             names << QStringList{caption};
-        columns = CsvImport::guessColumns(kind.table, start.mid(detected.header ? 1 : 0), detected, header, names);
+        columns = CsvImport::guessColumns(kind.kind, start.mid(detected.header ? 1 : 0), detected, header, names);
     }
     QString destination = QStringLiteral("Into: %1 of %2")
                               .arg(m_window.localizer()->GetValueEx(QLatin1String(kind.radioKey), true),
                                    store.selection()->rowCountryName());
-    if (kind.table == StoreChange::Table::ExchangeRates)
+    if (kind.kind == StoreChange::Table::ExchangeRates)
         destination += QStringLiteral(", %1 against %2")
                            .arg(store.myqryCountry->FieldByName(QStringLiteral("LetterCode")).AsString(),
                                 m_window.cxLookupComboBox1->currentText());
 
     CsvImportDialog dialog(&m_window);
-    dialog.setFile(path, text, kind.table, detected, columns, captions, destination);
+    dialog.setFile(path, text, kind.kind, detected, columns, captions, destination);
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;
     const CsvImport::Plan plan = dialog.plan();
     const CsvImport::Checked checked = CsvImport::check(CsvImport::records(text, plan.layout), plan);
-    ImportMemory::remember(kind.table, plan.columns, dialog.header());
+    ImportMemory::remember(kind.kind, plan.columns, dialog.header());
     CsvImport::write(store, plan, checked, store.selection()->currency());
     MessageBox::information(&m_window, m_window.windowTitle(),
                             QStringLiteral("%1 lines were imported from %2").arg(checked.lines).arg(path));

@@ -4,6 +4,7 @@
 #include "ui/MainWindow.h"
 
 #include "ui/AccessibleNames.h"
+#include "ui/GridView.h"
 #include "ui/KindGrids.h"
 #include "ui/RecordPanel.h"
 #include "localization/Localizer.h"
