@@ -13,7 +13,9 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QObject>
+#include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -34,6 +36,10 @@ public:
     // Opens (on first use creates) the database and opens the shared queries. A failure
     // is kept: every later operation fails with it.
     void DataModuleCreate();
+    // Opens the store on the MariaDB server of the option files' [tessaran] group
+    // instead of the embedded one; set before DataModuleCreate().
+    void setServer(bool server) { MyEmbCon->setServer(server); }
+    bool onServer() const { return MyEmbCon->onServer(); }
     void SetSettingConnect();
     void setCurrentConnecting(EmbeddedConnection *con);
     EmbeddedConnection *CurrentConnection() const { return m_currentConnection; }
@@ -126,6 +132,14 @@ public:
     // How many currency names are remembered now (bounded by CurrencyCodeCache::MaxEntries).
     int currencyCacheSize() const { return m_currencyCodes.size(); }
 
+    // On a server: reads the change counter and announces the tables written since the
+    // last read (by other programs too), dropping the kept rate histories and currency
+    // names first; answers whether any moved. Run every PollInterval milliseconds while
+    // the store is open on a server; a failure is thrown (and, from the timer, reported
+    // by serverReachable()).
+    bool pollChanges();
+    static constexpr int PollInterval = 2000;
+
     // Country list file.
     void SaveCountryToXml(const QString &filename);
     void ReloadCountryFromXml(const QString &Filename, bool OnlyAdd);
@@ -137,6 +151,9 @@ signals:
     // A write was committed. Emitted on the thread that wrote or ended the transaction;
     // listeners on other threads receive it queued.
     void changed(const StoreChange &change);
+    // The server stopped answering the change counter's read (with the message), or
+    // answers again (with an empty one).
+    void serverReachable(bool reachable, const QString &message);
 
 private:
     // Announces a write now, or when the transaction it belongs to ends.
@@ -152,6 +169,8 @@ private:
 
     QString currencyCode(const QString &nameOrCode);
     void RefreshCountryList();
+    // Selects the store's database and brings it to this release's schema.
+    void openDatabase();
 
     Selection *const m_selection;
     EmbeddedConnection *m_currentConnection = nullptr;
@@ -159,6 +178,9 @@ private:
     QString m_openNotice;
     CurrencyCodeCache m_currencyCodes;
     RateHistoryCache m_rateHistories;
+    QTimer *const m_changePoll;
+    QHash<QString, qint64> m_changeCounters;
+    bool m_reachable = true;
     QMutex m_pendingLock;
     QList<StoreChange> m_pending;
 };

@@ -6,6 +6,7 @@
 # checks: desktop-file-utils, appstream; the Debian package: dpkg-dev and file (dpkg-shlibdeps).
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libmariadbd-dev libmariadb-dev
           dbus locales xz-utils desktop-file-utils appstream dpkg-dev file)
+PACKAGES+=(mariadb-server)   # the store tests start a MariaDB server of their own
 LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
