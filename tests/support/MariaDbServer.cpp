@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +65,8 @@ void MariaDbServer::start()
                                       QStringLiteral("--innodb-buffer-pool-size=32M"),
                                       QStringLiteral("--skip-log-bin")}
                           + userOption());
+    // A test that aborts runs no destructor: the server must not outlive it.
+    m_server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_server.start();
     if (!m_server.waitForStarted())
         qFatal("mariadbd did not start");
