@@ -13,6 +13,7 @@
 #include "automation/ServerRegistration.h"
 #include "settings/SkinRegistration.h"
 #include "platform/StartMode.h"
+#include "settings/StoreChoice.h"
 #include "automation/TTessaranAutomation.h"
 #include "store/Tdm.h"
 #include "app/TerminationSignals.h"
@@ -121,6 +122,12 @@ int serve(QCoreApplication &application, StartMode mode, bool display)
     }
     // Calls that arrive meanwhile wait until the store is open. A store that fails to
     // open is reported and the program goes on: its members then fail with the error.
+    // Unreadable settings do not keep the user from the program: the embedded store serves.
+    try {
+        dm.setServer(StoreChoice::serverChosen());
+    } catch (const TessaranError &error) {
+        ReportOnConsole(error.message());
+    }
     try {
         dm.DataModuleCreate();
     } catch (const TessaranError &error) {

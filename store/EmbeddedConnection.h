@@ -3,6 +3,7 @@
 #include "store/PreparedStatements.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,8 +13,8 @@
 
 struct st_mysql;
 
-// A connection to the in-process server: folders and character set are set before
-// the first use, which starts the server.
+// A connection to the in-process server, or to a MariaDB server: folders, character set
+// and the kind of server are set before the first use, which starts the library.
 class EmbeddedConnection : public QObject
 {
     Q_OBJECT
@@ -26,13 +27,24 @@ public:
     void setDataFolder(const QString &folder) { m_dataFolder = folder; }
     void setCharset(const QString &charset) { m_charset = charset; }
     void setDatabase(const QString &database) { m_database = database; }
+    // Connects to a MariaDB server, with the options of the option files' [tessaran]
+    // group, instead of the in-process server; set before the first use.
+    void setServer(bool server) { m_server = server; }
+    bool onServer() const { return m_server; }
+    // On a server, once the store has its change counter: every write advances the
+    // counter row of its table in its transaction (see ChangeCounter).
+    void setCountingChanges(bool counting) { m_countingChanges = counting && m_server; }
+    // How the connection reaches its server, for messages: "127.0.0.1 via TCP/IP",
+    // "Localhost via UNIX socket", or the in-process server.
+    QString serverName() const;
 
     // Starts the server and connects without a database when not yet connected.
     QStringList databaseNames();
     // Connects (when needed) and selects the database.
     void open();
     void close();
-    bool connected() const { return m_handle != nullptr; }
+    // Also after a server went away: the next command connects again.
+    bool connected() const { return m_handle != nullptr || m_lost; }
 
     // The statement with its :named parameters replaced by quoted, escaped literals;
     // parameters are keyed by lower-case name, a missing one is NULL.
@@ -55,6 +67,9 @@ public:
     quint64 writeGeneration() const { return m_writeGeneration.load(); }
     // Runs work that may write to the store on the database thread, counted as a write.
     void runWrite(const std::function<void()> &work);
+    // Another program wrote to the store (its change counter moved): counted as a write,
+    // so no kept table contents outlive it.
+    void countForeignWrite() { m_writeGeneration += 2; }
 
     // A new session of the server made as this connection's is (character set, connect
     // flags), with this connection's database selected when asked; on the database
@@ -77,14 +92,24 @@ signals:
 
 private:
     void connect();
+    static bool isConnectionLoss(unsigned int code);
+    // After a failure that lost the server: closes the session, so the next command
+    // connects again, and answers the message naming the server; else the message.
+    QString dropLostSession(unsigned int code, const QString &message);
     QByteArray useDatabase() const;
 
     QString m_baseFolder;
     QString m_dataFolder;
     QString m_charset = QStringLiteral("utf8mb4");
     QString m_database;
+    bool m_server = false;
+    bool m_countingChanges = false;
+    bool m_lost = false;
+    QString m_lostMessage;
     st_mysql *m_handle = nullptr;
     PreparedStatements m_prepared;   // closed before the connection
     std::atomic<quint64> m_writeGeneration{0};
     int m_transactionDepth = 0;
+    // Tables written in the open transaction whose change counter advances at its commit.
+    QSet<QString> m_changedTables;
 };

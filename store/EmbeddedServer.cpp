@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <mysql.h>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,6 +155,37 @@ QString loggedErrors(const QString &dataFolder, qint64 from)
             errors << text;
     }
     return errors.mid(qMax(0, errors.size() - 3)).join(QLatin1Char('\n'));
+}
+
+void startForServerConnections()
+{
+    if (!runningDataFolder().isEmpty())
+        return;
+    QByteArray folder = QFile::encodeName(QDir::tempPath() + QStringLiteral("/tessaran-client-XXXXXX"));
+    if (!mkdtemp(folder.data()))
+        throw TessaranError(QStringLiteral("Cannot create a folder in %1 for the database library")
+                                .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    const std::vector<QByteArray> argv = {
+        QByteArrayLiteral("tessaran"),
+        QByteArrayLiteral("--no-defaults"),
+        "--datadir=" + folder,
+        QByteArrayLiteral("--innodb=OFF"),
+        QByteArrayLiteral("--default-storage-engine=MyISAM"),
+        QByteArrayLiteral("--default-tmp-storage-engine=MyISAM"),
+        QByteArrayLiteral("--log-warnings=0"),
+        "--log-error=" + folder + "/server.log",
+    };
+    int failed = 0;
+    DatabaseThread::run([&] { failed = initLibrary(argv); });
+    if (failed != 0) {
+        QDir(QFile::decodeName(folder)).removeRecursively();
+        throw TessaranError(QStringLiteral("The database library could not start"));
+    }
+    runningDataFolder() = QFile::decodeName(folder);
+    DatabaseThread::runAtExit([folder] {
+        mysql_library_end();
+        QDir(QFile::decodeName(folder)).removeRecursively();
+    });
 }
 
 void start(const QString &baseFolder, const QString &dataFolder)

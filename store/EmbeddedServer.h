@@ -13,6 +13,13 @@ namespace EmbeddedServer {
 // cannot start, naming the data folder and the cause the server logged.
 void start(const QString &baseFolder, const QString &dataFolder);
 
+// Starts the library for connections to a MariaDB server only. The library starts an
+// in-process server whatever connections it serves, and left to itself would start it
+// on the system server's data folder with the system's options: it starts here on an
+// empty private folder, with the program's options only and no storage engine that
+// keeps files, and that folder goes at exit.
+void startForServerConnections();
+
 // The server's command line for a data folder: the program's own options only.
 std::vector<QByteArray> options(const QString &baseFolder, const QString &dataFolder);
 

@@ -1,8 +1,7 @@
 #include "store/PreparedStatements.h"
 
 #include "store/ServerValue.h"
-#include "platform/TessaranError.h"
-
+#include "store/DatabaseError.h"
 
 #include <mysql.h>
 
@@ -16,7 +15,8 @@ constexpr int MaxStatements = 32;
 [[noreturn]] void throwStatementError(MYSQL_STMT *statement)
 {
     const QString message = QString::fromUtf8(mysql_stmt_error(statement));
-    throw TessaranError(message.isEmpty() ? QStringLiteral("Unknown database error") : message);
+    throw DatabaseError(message.isEmpty() ? QStringLiteral("Unknown database error") : message,
+                        mysql_stmt_errno(statement));
 }
 
 // A value of a "?" mark and the storage its binding points into.
@@ -152,8 +152,9 @@ MYSQL_STMT *PreparedStatements::statement(st_mysql *mysql, const QByteArray &tex
         throw TessaranError(QStringLiteral("Out of memory while preparing a statement"));
     if (mysql_stmt_prepare(statement, text.constData(), static_cast<unsigned long>(text.size()))) {
         const QString message = QString::fromUtf8(mysql_stmt_error(statement));
+        const unsigned int code = mysql_stmt_errno(statement);
         mysql_stmt_close(statement);
-        throw TessaranError(message);
+        throw DatabaseError(message, code);
     }
     m_statements.insert(text, statement);
     return statement;

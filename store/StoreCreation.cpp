@@ -1,6 +1,7 @@
 #include "store/StoreCreation.h"
 
 #include "store/EmbeddedServer.h"
+#include "store/SchemaSteps.h"
 #include "store/SqlStatements.h"
 #include "store/StoreFolder.h"
 #include "platform/TerminationRequest.h"
@@ -28,9 +29,6 @@ namespace StoreCreation {
 
 namespace {
 
-const QString TablesOfTheStore = QStringLiteral(
-    "'tblcurrency','tblexchangerate','tblfederalfundsrate','tblinflationindex','tblminimumwage','tblvat'");
-constexpr int TableCount = 6;
 
 // Making the store takes seconds; a child still at work after this is stuck.
 constexpr int ChildDeadlineMs = 10 * 60 * 1000;
@@ -114,7 +112,7 @@ void childWork(int fd, const QByteArray &log, const std::vector<QByteArray> &opt
         const QByteArray question = "SELECT (SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE '%tessarandb%'), "
                                     "(SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = 'tessarandb'), "
                                     "(SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'tessarandb' AND "
-                                    "TABLE_NAME IN (" + TablesOfTheStore.toLatin1() + "))";
+                                    "TABLE_NAME IN (" + tablesOfTheStore().toLatin1() + "))";
         MYSQL_RES *result = nullptr;
         if (mysql_real_query(mysql, question.constData(), question.size()) != 0
             || !(result = mysql_store_result(mysql))) {
@@ -276,7 +274,7 @@ void create(const QString &baseFolder, const QString &dataFolder, const QString 
     if (!scriptFile.open(QIODevice::ReadOnly))
         throw TessaranError(QStringLiteral("Cannot read the database creation script %1: %2")
                                 .arg(native(scriptPath), scriptFile.errorString()));
-    const QByteArray script = scriptFile.readAll();
+    const QByteArray script = scriptFile.readAll() + SchemaSteps::newStoreScript();
     const QString aside = dataFolder + QStringLiteral(".new");
     if (!QDir().mkpath(EmbeddedServer::fileExchangeFolder(aside)))
         throw TessaranError(QStringLiteral("Cannot create the data folder %1%2").arg(native(aside), diskSpaceNote(dataFolder + QStringLiteral("/.."), QString())));
@@ -317,6 +315,11 @@ bool isEmptyFolder(const QString &folder)
 }
 
 } // namespace
+
+QString tablesOfTheStore()
+{
+    return QStringLiteral("'tblcurrency','tblexchangerate','tblfederalfundsrate','tblinflationindex','tblminimumwage','tblvat'");
+}
 
 QString completeMarker(const QString &dataFolder)
 {

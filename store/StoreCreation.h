@@ -14,6 +14,10 @@ namespace StoreCreation {
 // the folder and the cause, when the store can be neither opened nor made.
 QString prepare(const QString &baseFolder, const QString &dataFolder, const QString &scriptPath);
 
+// The tables create.sql makes, as a list for "TABLE_NAME IN (...)".
+QString tablesOfTheStore();
+constexpr int TableCount = 6;
+
 // The marker of a complete store, in the data folder.
 QString completeMarker(const QString &dataFolder);
 

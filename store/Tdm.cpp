@@ -2,7 +2,11 @@
 
 #include "platform/HexStream.h"
 #include "platform/ProgramFolder.h"
+#include "store/ChangeCounter.h"
 #include "store/DataKind.h"
+#include "store/OneOffQuery.h"
+#include "store/SchemaSteps.h"
+#include "store/ServerSetup.h"
 #include "store/StoreCreation.h"
 #include "store/StoreFolder.h"
 #include "platform/TessaranError.h"
@@ -33,7 +37,24 @@ Tdm::Tdm(QObject *parent)
     , mqryInflationIndex(new Query(this))
     , mqryVAT(new Query(this))
     , m_selection(new Selection(*this))
+    , m_changePoll(new QTimer(this))
 {
+    m_changePoll->setInterval(PollInterval);
+    connect(m_changePoll, &QTimer::timeout, this, [this] {
+        try {
+            pollChanges();
+            if (!m_reachable) {
+                m_reachable = true;
+                emit serverReachable(true, QString());
+            }
+        } catch (const TessaranError &error) {
+            if (m_reachable) {
+                m_reachable = false;
+                qWarning("%s", qPrintable(error.message()));
+                emit serverReachable(false, error.message());
+            }
+        }
+    });
     mqryCountryEx->setObjectName(QStringLiteral("mqryCountryEx"));
     MyEmbCon->setObjectName(QStringLiteral("MyEmbCon"));
     MyScript1->setObjectName(QStringLiteral("MyScript1"));
@@ -82,6 +103,11 @@ void Tdm::DataModuleCreate()
             SetSettingConnect();
         setCurrentConnecting(MyEmbCon);
         m_openFailure.clear();
+        if (onServer()) {
+            m_changeCounters.clear();
+            pollChanges();
+            m_changePoll->start();
+        }
     } catch (const TessaranError &error) {
         m_openFailure = error.message();
         throw;
@@ -91,18 +117,26 @@ void Tdm::DataModuleCreate()
 void Tdm::SetSettingConnect()
 {
     const QString programFolder = ProgramFolder::path();
+    // utf8mb4: the full Unicode form of the server's utf8.
+    MyEmbCon->setCharset(QStringLiteral("utf8mb4"));
+    if (MyEmbCon->onServer()) {
+        try {
+            ServerSetup::prepare(MyEmbCon, programFolder + QStringLiteral("/create.sql"));
+            openDatabase();
+        } catch (const TessaranError &error) {
+            throw TessaranError(QStringLiteral("The store on the database server %1 cannot be opened: %2")
+                                    .arg(MyEmbCon->serverName(), error.message()));
+        }
+        return;
+    }
     const QString dataFolder = StoreFolder::path();
     MyEmbCon->setBaseFolder(programFolder + QLatin1Char('/'));
     MyEmbCon->setDataFolder(dataFolder + QLatin1Char('/'));
-    // utf8mb4: the full Unicode form of the server's utf8.
-    MyEmbCon->setCharset(QStringLiteral("utf8mb4"));
-
     try {
         StoreFolder::requireWritable(dataFolder);
         m_openNotice = StoreCreation::prepare(programFolder, dataFolder, programFolder + QStringLiteral("/create.sql"));
         StoreFolder::makePrivate(dataFolder);
-        MyEmbCon->setDatabase(QStringLiteral("tessarandb"));
-        MyEmbCon->open();
+        openDatabase();
     } catch (const TessaranError &error) {
         // Every message names the data folder: the user must know which store failed.
         if (error.message().contains(QDir::toNativeSeparators(dataFolder)))
@@ -110,6 +144,17 @@ void Tdm::SetSettingConnect()
         throw TessaranError(QStringLiteral("The store in the data folder %1 cannot be opened: %2")
                                 .arg(QDir::toNativeSeparators(dataFolder), error.message()));
     }
+}
+
+void Tdm::openDatabase()
+{
+    MyEmbCon->setDatabase(ServerSetup::databaseName());
+    MyEmbCon->open();
+    MyEmbCon->setCountingChanges(false);
+    const QString upgraded = SchemaSteps::apply(MyEmbCon);
+    MyEmbCon->setCountingChanges(true);
+    if (!upgraded.isEmpty())
+        m_openNotice += (m_openNotice.isEmpty() ? QString() : QStringLiteral(" ")) + upgraded;
 }
 
 void Tdm::setCurrentConnecting(EmbeddedConnection *con)
@@ -145,6 +190,8 @@ void Tdm::ExecuteScript(const QString &sql)
     // Statements before a failing one stay applied: whatever the outcome the country
     // list is reread and anything may have changed.
     const auto afterwards = [this] {
+        if (onServer())
+            MyEmbCon->execute(ChangeCounter::advance({ChangeCounter::anything()}));
         RefreshCountryList();
         announce(StoreChange::anything());
     };
@@ -155,6 +202,26 @@ void Tdm::ExecuteScript(const QString &sql)
         throw;
     }
     afterwards();
+}
+
+bool Tdm::pollChanges()
+{
+    const auto rows = OneOffQuery::open(store(), ChangeCounter::read());
+    QList<StoreChange> moved;
+    const Field table = rows->FieldByName(QStringLiteral("TableName"));
+    const Field counter = rows->FieldByName(QStringLiteral("Counter"));
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const auto known = m_changeCounters.constFind(table.AsString());
+        if (known != m_changeCounters.cend() && *known != counter.AsInteger())
+            moved << ChangeCounter::changeOf(table.AsString());
+        m_changeCounters.insert(table.AsString(), counter.AsInteger());
+    }
+    if (moved.isEmpty())
+        return false;
+    MyEmbCon->countForeignWrite();
+    for (const StoreChange &change : moved)
+        announce(change);
+    return true;
 }
 
 void Tdm::RefreshCountryList()

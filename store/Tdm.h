@@ -15,7 +15,9 @@
 #include <future>
 #include <QMutex>
 #include <QObject>
+#include <QHash>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -40,6 +42,10 @@ public:
     // starts while the caller makes its window; DataModuleCreate then waits for it and
     // reports its failure (and makes a missing store itself). The destructor waits too.
     void openAhead();
+    // Opens the store on the MariaDB server of the option files' [tessaran] group
+    // instead of the embedded one; set before DataModuleCreate().
+    void setServer(bool server) { MyEmbCon->setServer(server); }
+    bool onServer() const { return MyEmbCon->onServer(); }
     void SetSettingConnect();
     void setCurrentConnecting(EmbeddedConnection *con);
     EmbeddedConnection *CurrentConnection() const { return m_currentConnection; }
@@ -157,6 +163,14 @@ public:
     // How many currency names are remembered now (bounded by CurrencyCodeCache::MaxEntries).
     int currencyCacheSize() const { return m_currencyCodes.size(); }
 
+    // On a server: reads the change counter and announces the tables written since the
+    // last read (by other programs too), dropping the kept rate histories and currency
+    // names first; answers whether any moved. Run every PollInterval milliseconds while
+    // the store is open on a server; a failure is thrown (and, from the timer, reported
+    // by serverReachable()).
+    bool pollChanges();
+    static constexpr int PollInterval = 2000;
+
     // Country list file.
     void SaveCountryToXml(const QString &filename);
     void ReloadCountryFromXml(const QString &Filename, bool OnlyAdd);
@@ -168,6 +182,9 @@ signals:
     // A write was committed. Emitted on the thread that wrote or ended the transaction;
     // listeners on other threads receive it queued.
     void changed(const StoreChange &change);
+    // The server stopped answering the change counter's read (with the message), or
+    // answers again (with an empty one).
+    void serverReachable(bool reachable, const QString &message);
 
 private:
     // Announces a write now, or when the transaction it belongs to ends.
@@ -183,6 +200,8 @@ private:
 
     QString currencyCode(const QString &nameOrCode);
     void RefreshCountryList();
+    // Selects the store's database and brings it to this release's schema.
+    void openDatabase();
 
     Selection *const m_selection;
     EmbeddedConnection *m_currentConnection = nullptr;
@@ -190,6 +209,9 @@ private:
     QString m_openNotice;
     CurrencyCodeCache m_currencyCodes;
     RateHistoryCache m_rateHistories;
+    QTimer *const m_changePoll;
+    QHash<QString, qint64> m_changeCounters;
+    bool m_reachable = true;
     QMutex m_pendingLock;
     QList<StoreChange> m_pending;
     // Declared last, so that it is waited for first on destruction.

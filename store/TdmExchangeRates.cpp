@@ -1,5 +1,7 @@
 #include "store/Tdm.h"
 
+#include "store/ConflictRetry.h"
+#include "store/DatabaseError.h"
 #include "store/DatabaseThread.h"
 #include "store/EmbeddedConnection.h"
 #include "store/OneOffQuery.h"
@@ -10,6 +12,8 @@
 #include "store/WriteBatch.h"
 
 #include <QHash>
+
+#include <mysqld_error.h>
 
 namespace {
 
@@ -48,137 +52,99 @@ RowWriter::Values exchangeRateValues(int FromCurrency, int ToCurrency, Currency 
             {QStringLiteral("DateEdit"), QDateTime::currentDateTime()}};
 }
 
+// Rates given as rows of (id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits,
+// DayDate, Source, DateEdit) literals: each is added, or rewrites the rate its pair
+// holds for its day, in one statement. Two writers of one day (two programs on one
+// server) thus never double it, and the row keeps its identifier.
+void storeRates(EmbeddedConnection *connection, const QStringList &rows)
+{
+    connection->execute(QStringLiteral("INSERT INTO tblexchangerate (id, FromCurrency, ToCurrency, FromNumberUnits, "
+                                       "ToNumberUnits, DayDate, Source, DateEdit) VALUES %1 ON DUPLICATE KEY UPDATE "
+                                       "FromNumberUnits = VALUES(FromNumberUnits), ToNumberUnits = VALUES(ToNumberUnits), "
+                                       "Source = VALUES(Source), DateEdit = VALUES(DateEdit)")
+                            .arg(rows.join(QLatin1Char(','))));
+}
+
+QString rateRow(EmbeddedConnection *connection, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
+                Currency ToNumberUnits, const QDate &DayDate, const QString &source, const QString &edited)
+{
+    return QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8)")
+        .arg(connection->literal(NewRecordID()))
+        .arg(FromCurrency)
+        .arg(ToCurrency)
+        .arg(FromNumberUnits.toSqlText(), ToNumberUnits.toSqlText(), connection->literal(DayDate), source, edited);
+}
+
 } // namespace
 
 void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberUnits, Currency ToNumberUnits,
                           const QDate &DayDate, const QString &Source)
 {
     EmbeddedConnection *const connection = store();
-    RowWriter::insert(connection, QStringLiteral("tblexchangerate"),
-                      RowWriter::Values{{QStringLiteral("id"), NewRecordID()}}
-                          + exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
+    // Bound on the database thread: escaping reads the session.
+    DatabaseThread::run([&] {
+        storeRates(connection, {rateRow(connection, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate,
+                                        connection->literal(Source), connection->literal(QDateTime::currentDateTime()))});
+    });
     announce(StoreChange::rates(FromCurrency, ToCurrency));
 }
 
 void Tdm::ExchangeRateEdit(const QString &ID, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
                            Currency ToNumberUnits, const QDate &DayDate, const QString &Source)
 {
-    RowWriter::update(store(), QStringLiteral("tblexchangerate"), QStringLiteral("id"), ID,
-                      exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
+    try {
+        RowWriter::update(store(), QStringLiteral("tblexchangerate"), QStringLiteral("id"), ID,
+                          exchangeRateValues(FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source));
+    } catch (const DatabaseError &error) {
+        if (error.code() != ER_DUP_ENTRY)
+            throw;
+        throw TessaranError(QStringLiteral("The currency pair %1/%2 has a rate for %3 already: edit that rate instead")
+                                .arg(FromCurrency)
+                                .arg(ToCurrency)
+                                .arg(ShortDateText(DayDate)));
+    }
     // The row may have belonged to another pair before.
     announce(StoreChange::rates(0, 0));
 }
-
-namespace {
-
-struct PairDay
-{
-    int from;
-    int to;
-    QDate day;
-    bool operator==(const PairDay &other) const { return from == other.from && to == other.to && day == other.day; }
-};
-
-size_t qHash(const PairDay &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.from, key.to, key.day);
-}
-
-// The rows of the step's days that the store holds already, one per pair and day (as
-// the existence check of a single write finds one): in one statement.
-QHash<PairDay, QString> storedRowsOf(EmbeddedConnection *connection, const QList<PairDay> &keys)
-{
-    QHash<QPair<int, int>, QStringList> daysByPair;
-    for (const PairDay &key : keys)
-        daysByPair[{key.from, key.to}] << connection->literal(key.day);
-    QStringList conditions;
-    for (auto pair = daysByPair.cbegin(); pair != daysByPair.cend(); ++pair)
-        conditions << QStringLiteral("(FromCurrency=%1 AND ToCurrency=%2 AND DayDate IN (%3))")
-                          .arg(pair.key().first)
-                          .arg(pair.key().second)
-                          .arg(pair.value().join(QLatin1Char(',')));
-    const auto rows = OneOffQuery::open(connection, QStringLiteral("SELECT id, FromCurrency, ToCurrency, DayDate "
-                                                                   "FROM tblexchangerate WHERE ")
-                                                        + conditions.join(QLatin1String(" OR ")));
-    QHash<PairDay, QString> stored;
-    const Field id = rows->FieldByName(QStringLiteral("id"));
-    const Field from = rows->FieldByName(QStringLiteral("FromCurrency"));
-    const Field to = rows->FieldByName(QStringLiteral("ToCurrency"));
-    const Field day = rows->FieldByName(QStringLiteral("DayDate"));
-    for (rows->First(); !rows->Eof(); rows->Next())
-        stored.insert(PairDay{int(from.AsInteger()), int(to.AsInteger()), day.AsDate()}, id.AsString());
-    return stored;
-}
-
-} // namespace
 
 void Tdm::ExchangeRatesStore(const QList<ExchangeRateValue> &rates, const QString &Source)
 {
     if (rates.isEmpty())
         return;
     EmbeddedConnection *connection = store();
-    DatabaseThread::run([&] {
-        // A day given twice in a step is written once, with its last value, as a second
-        // write of the day would have rewritten the first.
-        QList<PairDay> keys;
-        QHash<PairDay, qsizetype> lastOf;
-        for (qsizetype i = 0; i < rates.size(); ++i) {
-            const PairDay key{rates[i].FromCurrency, rates[i].ToCurrency, rates[i].DayDate};
-            if (!lastOf.contains(key))
-                keys << key;
-            lastOf.insert(key, i);
-        }
-
+    // A step that lost a conflict with another writer was undone whole: written again.
+    ConflictRetry::run(*connection, [&] { DatabaseThread::run([&] {
         WriteBatch batch(connection);
         try {
-            const QHash<PairDay, QString> stored = storedRowsOf(connection, keys);
             const QString source = connection->literal(Source);
             const QString edited = connection->literal(QDateTime::currentDateTime());
-            QStringList inserted, updated;
-            // The pairs to announce, as single writes announce them: a new row its pair,
-            // an edit of a row any pair.
-            QList<QPair<int, int>> changedPairs;
-            const auto note = [&changedPairs](int from, int to) {
-                if (!changedPairs.contains(QPair<int, int>{from, to}))
-                    changedPairs << QPair<int, int>{from, to};
-            };
-            for (const PairDay &key : keys) {
-                const ExchangeRateValue &rate = rates[lastOf.value(key)];
-                const QString values = QStringLiteral("%1,%2,%3,%4")
-                                           .arg(rate.FromNumberUnits.toSqlText(), rate.ToNumberUnits.toSqlText(),
-                                                connection->literal(rate.DayDate), source);
-                const QString id = stored.value(key);
-                if (id.isEmpty()) {
-                    inserted << QStringLiteral("(%1,%2,%3,%4,%5)")
-                                    .arg(connection->literal(NewRecordID()))
-                                    .arg(rate.FromCurrency)
-                                    .arg(rate.ToCurrency)
-                                    .arg(values, edited);
-                    note(rate.FromCurrency, rate.ToCurrency);
-                } else {
-                    updated << QStringLiteral("SELECT %1 AS id,%2 AS FromNumberUnits,%3 AS ToNumberUnits")
-                                   .arg(connection->literal(id), rate.FromNumberUnits.toSqlText(),
-                                        rate.ToNumberUnits.toSqlText());
-                    note(0, 0);
-                }
+            // A day given twice in a step is written once, with its last value, as a second
+            // write of the day would have rewritten the first.
+            QHash<QPair<int, int>, QHash<QDate, qsizetype>> lastOf;
+            QList<QPair<int, int>> pairs;
+            for (qsizetype i = 0; i < rates.size(); ++i) {
+                const QPair<int, int> pair{rates[i].FromCurrency, rates[i].ToCurrency};
+                if (!lastOf.contains(pair))
+                    pairs << pair;
+                lastOf[pair].insert(rates[i].DayDate, i);
             }
-            if (!inserted.isEmpty())
-                connection->execute(QStringLiteral("INSERT INTO tblexchangerate (id, FromCurrency, ToCurrency, "
-                                                   "FromNumberUnits, ToNumberUnits, DayDate, Source, DateEdit) VALUES ")
-                                    + inserted.join(QLatin1Char(',')));
-            if (!updated.isEmpty())
-                connection->execute(QStringLiteral("UPDATE tblexchangerate t JOIN (%1) v ON t.id=v.id SET "
-                                                   "t.FromNumberUnits=v.FromNumberUnits, t.ToNumberUnits=v.ToNumberUnits, "
-                                                   "t.Source=%2, t.DateEdit=%3")
-                                        .arg(updated.join(QLatin1String(" UNION ALL ")), source, edited));
-            for (const QPair<int, int> &pair : changedPairs)
+            QStringList rows;
+            for (qsizetype i = 0; i < rates.size(); ++i) {
+                const ExchangeRateValue &rate = rates[i];
+                if (lastOf.value({rate.FromCurrency, rate.ToCurrency}).value(rate.DayDate) != i)
+                    continue;
+                rows << rateRow(connection, rate.FromCurrency, rate.ToCurrency, rate.FromNumberUnits,
+                                rate.ToNumberUnits, rate.DayDate, source, edited);
+            }
+            storeRates(connection, rows);
+            for (const QPair<int, int> &pair : pairs)
                 announce(StoreChange::rates(pair.first, pair.second));
             batch.commit();
         } catch (const TessaranError &) {
             batch.rollback();
             throw;
         }
-    });
+    }); });
 }
 
 int Tdm::NumericCodeByLetter(const QString &LetterCode)

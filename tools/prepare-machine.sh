@@ -12,6 +12,7 @@ PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev 
 PACKAGES+=(qt6-charts-dev tzdata)
 # Qt's own texts in the interface languages; the accessibility bus and its reader for the tests.
 PACKAGES+=(qt6-translations-l10n at-spi2-core python3-pyatspi xvfb)
+PACKAGES+=(mariadb-server)   # the store tests start a MariaDB server of their own
 LOCALES=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

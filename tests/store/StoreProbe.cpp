@@ -7,12 +7,18 @@
 //   store_probe <program folder> members       opens the store and calls every
 //                                              operation, printing each error
 //   store_probe <program folder> umask         opens the store, prints the umask
+//   store_probe <program folder> rates <from> <to> <days> <units>
+//                                              opens the store and writes the pair's
+//                                              rate of each of so many days from
+//                                              1 January 2010, one write at a time
+// The store is the one TESSARAN_STORE and the settings choose.
 // What the opening found and mended is printed to stderr.
 #include "store/EmbeddedConnection.h"
 #include "store/OneOffQuery.h"
 #include "platform/ProgramFolder.h"
 #include "store/SqlScript.h"
 #include "store/Tdm.h"
+#include "settings/StoreChoice.h"
 #include "platform/TessaranError.h"
 
 #include <QCoreApplication>
@@ -94,6 +100,7 @@ int main(int argc, char *argv[])
             return 0;
         }
         Tdm dm;
+        dm.setServer(StoreChoice::serverChosen());
         if (command == QLatin1String("members")) {
             try {
                 dm.DataModuleCreate();
@@ -116,6 +123,11 @@ int main(int argc, char *argv[])
             const auto rows = OneOffQuery::open(dm.CurrentConnection(), last);
             for (rows->First(); !rows->Eof(); rows->Next())
                 out << rows->fieldAt(0).AsString() << Qt::endl;
+        } else if (command == QLatin1String("rates")) {
+            const Currency units = Currency::fromDecimalText(args.at(6));
+            for (int day = 0; day < args.at(5).toInt(); ++day)
+                dm.ExchangeRateAdd(args.at(3).toInt(), args.at(4).toInt(), units, Currency::fromUnits(10000),
+                                   QDate(2010, 1, 1).addDays(day), QStringLiteral("probe"));
         } else if (command == QLatin1String("umask")) {
             const mode_t after = umask(0);
             umask(after);

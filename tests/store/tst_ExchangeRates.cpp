@@ -82,6 +82,59 @@ private slots:
         QVERIFY(after.FieldByName(QStringLiteral("DateEdit")).AsDateTime().date() > QDate(2001, 1, 1));
     }
 
+    // One rate per pair and day, whichever way it is written: an add of a stored day, a
+    // step of an update, free SQL. The row keeps its identifier.
+    void aDayOfAPairHoldsOneRate_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("add") << 0;
+        QTest::newRow("step of an update") << 1;
+        QTest::newRow("free SQL") << 2;
+    }
+    void aDayOfAPairHoldsOneRate()
+    {
+        QFETCH(int, way);
+        dm().ExchangeRateAdd(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28, "manual");
+        const QString id = dm().ExchangeRateAvailable(840, 643, may28);
+        dm().MyEmbCon->execute(QStringLiteral("UPDATE tblexchangerate SET DateEdit='2001-01-01 00:00:00'"));
+        switch (way) {
+        case 0:
+            dm().ExchangeRateAdd(643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), may28, "internet");
+            break;
+        case 1:
+            dm().ExchangeRatesStore({{643, 840, Currency::fromUnits(305000), Currency::fromUnits(10000), may28},
+                                     {643, 840, Currency::fromUnits(306000), Currency::fromUnits(10000), jun01}},
+                                    QStringLiteral("internet"));
+            break;
+        case 2:
+            QVERIFY_THROWS_EXCEPTION(TessaranError, dm().ExecuteScript(QStringLiteral(
+                "INSERT INTO tblexchangerate (id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate) "
+                "VALUES ('{SECOND}', 643, 840, 30.5, 1, '2010-05-28')")));
+            break;
+        }
+        QCOMPARE(rowCount(QStringLiteral("DayDate='2010-05-28'")), 1);
+        QCOMPARE(dm().ExchangeRateAvailable(840, 643, may28), id);
+        const bool rewritten = way != 2;
+        QCOMPARE(rowCount(QStringLiteral("FromNumberUnits=30.5 AND Source='internet' AND DateEdit>'2001-01-01'")),
+                 rewritten ? 1 : 0);
+        QCOMPARE(rowCount(), way == 1 ? 2 : 1);
+    }
+
+    void editOntoADayAlreadyRatedIsRefused()
+    {
+        writeFixtureRates();
+        const QString id = dm().ExchangeRateAvailable(840, 643, may28);
+        try {
+            dm().ExchangeRateEdit(id, 643, 840, Currency::fromUnits(1), Currency::fromUnits(1), jun01, "manual");
+            QFAIL("the edit was stored");
+        } catch (const TessaranError &error) {
+            QCOMPARE(error.message(), QStringLiteral("The currency pair 643/840 has a rate for 01.06.2010 already: "
+                                                     "edit that rate instead"));
+        }
+        QCOMPARE(rowCount(QStringLiteral("FromNumberUnits=30.1234 AND DayDate='2010-05-28'")), 1);
+        QCOMPARE(rowCount(QStringLiteral("FromNumberUnits=30.5 AND DayDate='2010-06-01'")), 1);
+    }
+
     void editOfUnknownIdentifierChangesNothing()
     {
         write(643, 840, Currency::fromUnits(301234), Currency::fromUnits(10000), may28);
@@ -169,7 +222,7 @@ private slots:
     }
 
     // A pair asked again is answered from its history read once: every day gives what the
-    // statement gives, with two rates on one day, a row without units and gaps.
+    // statement gives, with a day written twice, a row without units and gaps.
     void repeatedQuestionsAreAnsweredAsTheStatementAnswers()
     {
         writeFixtureRates();
@@ -188,7 +241,7 @@ private slots:
                 QCOMPARE(byHistoryKept, byStatement);
             }
         }
-        QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", may28.startOfDay()), QStringLiteral("C:30,1234"));
+        QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", may28.startOfDay()), QStringLiteral("C:29,9000"));
         QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", QDateTime(jun01.addDays(4), QTime(0, 0))), QStringLiteral("C:0,0000"));
         QCOMPARE(dm().GetExchangeRateByDate("RUB", "USD", QDateTime(may28.addDays(-1), QTime(0, 0))), QStringLiteral("F3"));
     }

@@ -111,6 +111,21 @@ private slots:
         QVERIFY(dm().FederalFundsAvailable(day, store->idOf(QStringLiteral("Germany"))).isEmpty());
     }
 
+    // Unlike exchange rates, a day of a dated kind may hold two records.
+    void aDayMayHoldTwoRecords()
+    {
+        store->locateCountry(QStringLiteral("Ecuador"));
+        const QDate day(2011, 3, 4);
+        for (const char *value : {"5", "6"}) {
+            dm().FederalFundsRateAdd(amount(value), day, "manual");
+            dm().InflationIndexAdd(amount(value), day, "manual");
+            dm().MinimumWageAdd(day, amount(value), amount("1.5"), "manual");
+        }
+        for (const char *table : {"tblfederalfundsrate", "tblinflationindex", "tblminimumwage"})
+            QCOMPARE(store->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DayDate='2011-03-04'").arg(QLatin1String(table))),
+                     QStringLiteral("2"));
+    }
+
     void vatAvailableComparesExactValue()
     {
         const QString russia = store->idOf(QStringLiteral("Russia"));

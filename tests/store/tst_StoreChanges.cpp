@@ -63,7 +63,7 @@ private slots:
         QTest::newRow("free SQL: anything") << 6 << QStringList{"anything  0/0"};
         QTest::newRow("failing free SQL after a statement applied") << 7 << QStringList{"anything  0/0"};
         QTest::newRow("a country posted through the list") << 8 << QStringList{"countries  0/0"};
-        QTest::newRow("a step of an update: once, after its commit") << 9 << QStringList{"rates  643/840", "rates  0/0"};
+        QTest::newRow("a step of an update: once, after its commit") << 9 << QStringList{"rates  643/840", "rates  643/840"};
     }
     void writesAreAnnounced()
     {
@@ -108,7 +108,7 @@ private slots:
             for (int day = 1; day <= 10; ++day)
                 rates << Tdm::ExchangeRateValue{643, 840, amount("30"), amount("1"), QDate(2010, 1, day)};
             dm().ExchangeRatesStore(rates, QStringLiteral("internet"));
-            // The same days again: edits, of a pair the store does not tell.
+            // The same days again: rewritten in place, so of the same pair.
             dm().ExchangeRatesStore(rates, QStringLiteral("internet"));
             break;
         }

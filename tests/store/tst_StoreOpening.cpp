@@ -112,6 +112,57 @@ private slots:
                  QStringList{"2"});
     }
 
+    // The earlier release let a pair hold several rates of one day. The first open of
+    // such a store reports them, keeps the latest edited of each day and from then on
+    // the store holds one rate per pair and day.
+    void duplicateRatesOfAnEarlierStoreAreReportedAndTheLatestEditedKept()
+    {
+        QTemporaryDir folder;
+        writeScript(folder.path(), shippedScript());
+        QProcess tar;
+        tar.start(QStringLiteral("tar"), {QStringLiteral("-xJf"),
+                                          qEnvironmentVariable("TESSARAN_SOURCE_DIR") + QStringLiteral("/tests/store/data-folder-v1.tar.xz"),
+                                          QStringLiteral("-C"), folder.path()});
+        QVERIFY(tar.waitForFinished() && tar.exitCode() == 0);
+        // Second rates of both stored days, one edited later than the stored one and one
+        // earlier, and a third of one day, as the earlier release wrote them.
+        const auto copyOf = [](const char *id, const char *stored, const char *units, const char *edited) {
+            return QStringLiteral("INSERT INTO tessarandb.tblexchangerate SELECT '%1', FromCurrency, ToCurrency, %2, "
+                                  "ToNumberUnits, DayDate, 'manual', '%3' FROM tessarandb.tblexchangerate WHERE id='%4';")
+                .arg(QLatin1String(id), QLatin1String(units), QLatin1String(edited), QLatin1String(stored));
+        };
+        const char *may28 = "{6F1C2A4E-0B7D-4C11-9E35-2D8A1F0C7B21}";
+        const char *may29 = "{6F1C2A4E-0B7D-4C11-9E35-2D8A1F0C7B22}";
+        const Result made = probe(folder.path(), {QStringLiteral("sql"),
+                                                  copyOf("{D-LATER}", may28, "31", "2030-01-01 00:00:00")
+                                                      + copyOf("{D-EARLIER}", may29, "39", "2000-01-01 00:00:00")
+                                                      + copyOf("{D-UNDATED}", may29, "38", "2000-01-01 00:00:00").replace(
+                                                          QLatin1String("'2000-01-01 00:00:00'"), QLatin1String("NULL"))});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+
+        const Result upgraded = probe(folder.path(), {QStringLiteral("query"),
+                                                      QStringLiteral("SELECT CONCAT(id, ' ', FromNumberUnits, ' ', DayDate) "
+                                                                     "FROM tblexchangerate ORDER BY DayDate")});
+        QVERIFY2(upgraded.exitCode == 0, qPrintable(upgraded.err));
+        QVERIFY2(upgraded.err.contains(QLatin1String("3 exchange rates")), qPrintable(upgraded.err));
+        for (const char *removed : {may28, "{D-EARLIER}", "{D-UNDATED}"})
+            QVERIFY2(upgraded.err.contains(QLatin1String(removed)), qPrintable(upgraded.err));
+        QVERIFY2(!upgraded.err.contains(QLatin1String("{D-LATER}")), qPrintable(upgraded.err));
+        QCOMPARE(lines(upgraded.out), (QStringList{"{D-LATER} 31.0000 2010-05-28",
+                                                   QStringLiteral("%1 40.5000 2010-05-29").arg(QLatin1String(may29))}));
+        QCOMPARE(lines(probe(folder.path(), {QStringLiteral("query"), QStringLiteral("SELECT Version FROM tblschemaversion")}).out),
+                 QStringList{"2"});
+
+        // Done once: the next open reports nothing, and a second rate of a day is refused.
+        const Result again = probe(folder.path(), {QStringLiteral("query"),
+                                                   QStringLiteral("INSERT INTO tblexchangerate SELECT '{D-NEW}', FromCurrency, "
+                                                                  "ToCurrency, 1, 1, DayDate, 'manual', NOW() FROM tblexchangerate "
+                                                                  "WHERE id='{D-LATER}'; SELECT 1")});
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.err.contains(QLatin1String("Duplicate entry")) && !again.err.contains(QLatin1String("exchange rates")),
+                 qPrintable(again.err));
+    }
+
     void leftoverOfAnUnfinishedCreationIsMadeAgain()
     {
         QTemporaryDir folder;
