@@ -1,6 +1,7 @@
 // The history chart beside the grid, in the real window over the real store: what it
 // draws for each kind, country and currency, when it reloads, zoom and pan, the point
 // under the cursor, the focus shared with the grid, the export and the remembered layout.
+#include "ui/MenuMnemonics.h"
 #include "tests/support/WindowFixture.h"
 
 #include "platform/TessaranError.h"
@@ -358,8 +359,8 @@ private slots:
         languages->setCurrentIndex(languages->findData(QStringLiteral("English")));
         QCOMPARE(chart().chart()->title(), QStringLiteral("Exchange rate, USD/RUB"));
         QCOMPARE(action("ChartSavePng").text(), QStringLiteral("Save as PNG..."));
-        QCOMPARE(action("ChartShown").text(), QStringLiteral("History chart"));
-        QCOMPARE(window().findChild<QMenu *>(QStringLiteral("ViewMenu"))->title(), QStringLiteral("View"));
+        QCOMPARE(MenuMnemonics::plain(action("ChartShown").text()), QStringLiteral("History chart"));
+        QCOMPARE(MenuMnemonics::plain(window().findChild<QMenu *>(QStringLiteral("ViewMenu"))->title()), QStringLiteral("View"));
         languages->setCurrentIndex(languages->findData(QStringLiteral("Russian")));
         QCOMPARE(chart().chart()->title(), QStringLiteral("Курс валюты, USD/RUB"));
         QCOMPARE(action("ChartSaveSvg").text(), QStringLiteral("Сохранить как SVG..."));

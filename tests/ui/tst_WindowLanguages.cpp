@@ -1,5 +1,6 @@
 // Every text of the window follows the chosen language, Qt's own texts (a message box's
 // buttons) included, and every control has a name a screen reader can read in it.
+#include "ui/MenuMnemonics.h"
 #include "tests/support/WindowFixture.h"
 
 #include "localization/Localizer.h"
@@ -150,7 +151,9 @@ void TestWindowLanguages::everyTextFollowsTheLanguage()
     QVERIFY(!window().IsDevMode());
 
     QVERIFY2(m_fixture->run("dxBarButton30").contains(about), qPrintable(MessageBox::lastText()));
-    QCOMPARE(window().findChild<QAction *>(QStringLiteral("dxBarButton33"))->text(), ecb);
+    QCOMPARE(MenuMnemonics::plain(window().findChild<QAction *>(QStringLiteral("dxBarButton33"))->text()), ecb);
+    // Delete of an empty list asked from another kind (the shown kind's is disabled).
+    window().findChild<QRadioButton *>(QStringLiteral("cxRadioButton1"))->setChecked(true);
     QCOMPARE(m_fixture->run("dxBarButton11"), emptyList);
 
     // The help pages gone: the message says so in the language.

@@ -158,9 +158,9 @@ private slots:
         QTest::addColumn<QString>("bad");
         QTest::addColumn<QString>("good");
         QTest::addColumn<QString>("message");
-        // The message names the field by its row's caption.
-        const QString letterCode = QStringLiteral("Char \u0441ode: ");
-        const QString numericCode = QStringLiteral("Num \u0441ode: ");
+        // The message names the field by its row's caption, in the window's language.
+        const QString letterCode = QStringLiteral("Буквенный код: ");
+        const QString numericCode = QStringLiteral("Цифровой код: ");
         QTest::newRow("letter code of two letters")
             << "LetterCode" << "EU" << "EUR" << letterCode + "\"EU\" is not three Latin capital letters (such as EUR)";
         QTest::newRow("letter code in small letters")
@@ -171,13 +171,13 @@ private slots:
         QTest::newRow("numeric code not a number")
             << "NumericCode" << "3a" << "380" << numericCode + "\"3a\" is not a whole number from 0 to 999";
         QTest::newRow("empty name") << "CountryName_International" << " " << "Italy"
-                                    << "Country (International name): must not be empty";
+                                    << "Страна (международное название): must not be empty";
         QTest::newRow("name longer than its column")
             << "CountryName_International" << QString(300, QLatin1Char('I')) << "Italy"
-            << "Country (International name): is longer than 255 characters";
+            << "Страна (международное название): is longer than 255 characters";
         QTest::newRow("currency name longer than its column")
             << "Currency_International" << QString(256, QLatin1Char('E')) << "Euro"
-            << "Currency (International): is longer than 255 characters";
+            << "Валюта (международное название): is longer than 255 characters";
     }
     void refusedRowKeepsTheDialogOpen()
     {
