@@ -141,8 +141,9 @@ void KindGrids::bind(Selection &selection)
             header->setSortIndicator(column, order);
             sorted->sort(column, order);
         });
-        connect(header, &QHeaderView::sectionResized, this, [this, kind, query](int logical, int, int size) {
-            if (!m_applyingColumns && logical < query->FieldCount())
+        connect(header, &QHeaderView::sectionResized, this, [this, kind, query, header](int logical, int, int size) {
+            // The last column takes the view's spare room: its width is the view's, not the user's.
+            if (!m_applyingColumns && logical < query->FieldCount() && logical != lastShownColumn(*header))
                 m_widths[QLatin1String(kind->descriptor->view)][query->fieldDef(logical).name] = size;
         });
         connect(model, &QueryTableModel::failed, this, &KindGrids::failed);
@@ -167,6 +168,14 @@ void KindGrids::setDevMode(bool on)
     }
 }
 
+int KindGrids::lastShownColumn(const QHeaderView &header)
+{
+    for (int visual = header.count() - 1; visual >= 0; --visual)
+        if (!header.isSectionHidden(header.logicalIndex(visual)))
+            return header.logicalIndex(visual);
+    return -1;
+}
+
 void KindGrids::applyColumns(const Entry &entry)
 {
     if (!m_selection)
@@ -178,6 +187,7 @@ void KindGrids::applyColumns(const Entry &entry)
     for (int section = 0; section < header->count(); ++section)
         header->setSectionHidden(section, true);
     const QHash<QString, int> widths = m_widths.value(QLatin1String(entry.descriptor->view));
+    const qsizetype shownColumns = entry.descriptor->columns.size();
     int position = 0;
     for (const char *name : entry.descriptor->columns) {
         const int logical = query->fieldIndex(QLatin1String(name));
@@ -192,7 +202,7 @@ void KindGrids::applyColumns(const Entry &entry)
             const int margin = entry.view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, entry.view) + 1;
             header->setSectionResizeMode(logical, QHeaderView::Fixed);
             header->resizeSection(logical, entry.view->iconSize().width() + 2 * margin);
-        } else if (widths.contains(QLatin1String(name))) {
+        } else if (widths.contains(QLatin1String(name)) && position < shownColumns) {
             header->resizeSection(logical, widths.value(QLatin1String(name)));
         } else {
             header->resizeSection(logical, qMin(WidestColumn, qMax(header->sectionSizeHint(logical),

@@ -8,6 +8,7 @@
 
 class GridView;
 class QJsonObject;
+class QHeaderView;
 class QRadioButton;
 class QTableView;
 class Selection;
@@ -57,6 +58,8 @@ signals:
 
 private:
     // Hidden columns of a kind's view (again after each reopen).
+    // The logical index of the rightmost shown column (it stretches), -1 when none.
+    static int lastShownColumn(const QHeaderView &header);
     void applyColumns(const Entry &entry);
 
     QList<Entry> m_entries;

@@ -19,6 +19,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -48,7 +50,7 @@ void TMainFrm::createLayout()
     cxPageControl1->addTab(cxTabSheet1, QString());
     setCentralWidget(cxPageControl1);
 
-    // The panels side by side above Panel4, which spans the window's width.
+    // The panels side by side.
     auto *sheetLayout = new QVBoxLayout(cxTabSheet1);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     sheetLayout->setSpacing(0);
@@ -119,5 +121,8 @@ void TMainFrm::createLayout()
     panelsLayout->addWidget(Panel3, 1);
     panelsLayout->addWidget(m_panel);
     sheetLayout->addLayout(panelsLayout, 1);
-    sheetLayout->addWidget(Panel4);
+    // The update run shows in the status line, which is as high between runs: no band of
+    // its own stays empty, and a run resizes nothing.
+    statusBar()->addPermanentWidget(Panel4, 1);
+    statusBar()->setMinimumHeight(Panel4->bandHeight() + 2 * statusBar()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }

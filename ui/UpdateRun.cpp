@@ -21,6 +21,7 @@ UpdateRun::UpdateRun(QWidget *parent)
 {
     setObjectName(QStringLiteral("Panel4"));
     auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     cxProgressBar1 = new QProgressBar(this);
     cxProgressBar1->setObjectName(QStringLiteral("cxProgressBar1"));
     cxButtonCancelUpdate = new QPushButton(QStringLiteral("Отмена"), this);
@@ -28,12 +29,9 @@ UpdateRun::UpdateRun(QWidget *parent)
     cxButtonCancelUpdate->setMinimumSize(75, 25);
     layout->addWidget(cxProgressBar1, 1);
     layout->addWidget(cxButtonCancelUpdate);
+    m_height = qMax(cxProgressBar1->sizeHint().height(), cxButtonCancelUpdate->sizeHint().height());
+    setFixedHeight(m_height);
     showIdle();
-    // The band keeps its height whether the bar shows or not, as high as the bar and its
-    // button need: the window never resizes itself for a run.
-    const QMargins margins = layout->contentsMargins();
-    setFixedHeight(margins.top() + margins.bottom()
-                   + qMax(cxProgressBar1->sizeHint().height(), cxButtonCancelUpdate->sizeHint().height()));
 }
 
 UpdateRun::~UpdateRun() = default;
@@ -116,6 +114,7 @@ void UpdateRun::abandon()
 
 void UpdateRun::showBusy()
 {
+    show();
     cxProgressBar1->setRange(0, 0);
     cxProgressBar1->reset();
     cxProgressBar1->show();
@@ -125,6 +124,7 @@ void UpdateRun::showBusy()
 void UpdateRun::showProgress(int value, int count)
 {
     const bool over = value == count;
+    setVisible(!over);
     cxProgressBar1->setVisible(!over);
     cxButtonCancelUpdate->setVisible(!over);
     cxProgressBar1->setMaximum(count);
@@ -133,6 +133,7 @@ void UpdateRun::showProgress(int value, int count)
 
 void UpdateRun::showIdle()
 {
+    hide();
     cxProgressBar1->hide();
     cxButtonCancelUpdate->hide();
 }

@@ -13,8 +13,8 @@ class TQZDLocalizer;
 class TUpdateOptFrm;
 class iUpdatePlug;
 
-// The update runs of the Update menu and the band across the bottom of the window that
-// shows them: the progress bar and its Cancel button. It owns the two bank plug-ins and
+// The update runs of the Update menu and what shows them in the window's status line
+// while they go on: the progress bar and its Cancel button. It owns the two bank plug-ins and
 // their host over the store; what a run stores reaches the window through the store's
 // change announcements.
 class UpdateRun : public QWidget
@@ -37,6 +37,9 @@ public:
     // it stored before stays). Returns whether the run completed.
     bool run(Bank bank, int toCurrency);
     bool running() const { return m_running; }
+    // The height of the bar and its button: the status line keeps it between runs, so
+    // the window never resizes itself for a run.
+    int bandHeight() const { return m_height; }
     // The window closes during a run: the run is cancelled and its end is reported on
     // the console, not in a box nobody would see.
     void abandon();
@@ -58,6 +61,7 @@ private:
     std::shared_ptr<TDefaultOutIntf> m_host;
     std::shared_ptr<iUpdatePlug> m_centralBank;
     std::shared_ptr<iUpdatePlug> m_euroBank;
+    int m_height = 0;
     bool m_running = false;
     bool m_abandoned = false;
     bool m_cancelled = false;

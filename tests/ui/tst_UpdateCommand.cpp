@@ -154,11 +154,12 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(during, before);
         QCOMPARE(window().size(), before);
-        // Bar and Cancel reach from the selectors' edge to the record panel's.
+        // Bar and Cancel reach from the selectors' edge to the record panel's (in the status
+        // line, beside its size grip).
         QVERIFY2(barLeft <= window().Panel1->mapTo(&window(), QPoint(0, 0)).x() + 20, qPrintable(QString::number(barLeft)));
         const QWidget *panel2 = window().findChild<QWidget *>(QStringLiteral("Panel2"));
         const int panel2Right = panel2->mapTo(&window(), QPoint(panel2->width(), 0)).x();
-        QVERIFY2(barRight >= panel2Right - 20, qPrintable(QStringLiteral("%1 < %2").arg(barRight).arg(panel2Right)));
+        QVERIFY2(barRight >= panel2Right - 40, qPrintable(QStringLiteral("%1 < %2").arg(barRight).arg(panel2Right)));
     }
 
     void cancelledDialogStoresNothingAndDoesNotReload()
