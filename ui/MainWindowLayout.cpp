@@ -109,6 +109,8 @@ void TMainFrm::createLayout()
     panel3Layout->addWidget(Panel1, 0, 0);
     // The grids share their place with the history chart; the View menu shows it.
     m_chartPane = new ChartPane(m_grids, Panel3);
+    // At the window's smallest the grid still shows a day and a value side by side.
+    m_grids->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000  000 000,0000")) + 40);
     panel3Layout->addWidget(m_chartPane, 0, 1);
     menuBar()->insertMenu(dxBarSubItem13->menuAction(), m_chartPane->viewMenu());
     panel3Layout->setColumnStretch(1, 1);

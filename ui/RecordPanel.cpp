@@ -4,6 +4,7 @@
 #include "platform/OleDate.h"
 #include "store/Query.h"
 #include "platform/ShortDate.h"
+#include "ui/widgets/DayEdit.h"
 
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -30,17 +31,6 @@ QLabel *panelLabel(QWidget *parent, const char *name, const QString &caption)
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
 }
-
-// The quick search's day: Tab leaves it for the next control (the arrows move between
-// day, month and year), so Tab visits each control once.
-class DayEdit : public QDateEdit
-{
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
-};
 
 QFrame *rule(QWidget *parent)
 {

@@ -17,6 +17,9 @@ protected:
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Tab leaves the editor for the next control (the arrows move between day, month and
+    // year), so Tab visits each control once.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
 private:
     void showLocaleFormat();
