@@ -223,7 +223,7 @@ private:
     void nameControls();
     void bindGrids();
     void bindSelectors();
-    // The country selector filters its list by what is typed.
+    // Both selectors filter their lists by what is typed.
     void createSelectorSearch();
     // Both selectors list their items in the current language's collation.
     void sortSelectors();

@@ -2,6 +2,7 @@
 // choice to the store's selection, which reopens the lists; the window follows the
 // selection's signals.
 #include "ui/widgets/LookupComboBox.h"
+#include "ui/widgets/TypingSearch.h"
 #include "ui/MainWindow.h"
 
 #include "ui/KindGrids.h"
@@ -17,8 +18,6 @@
 
 #include <QCollator>
 #include <QComboBox>
-#include <QCompleter>
-#include <QLineEdit>
 #include <QRadioButton>
 
 namespace {
@@ -38,20 +37,8 @@ QLocale languageLocale(const QString &language)
 
 void TMainFrm::createSelectorSearch()
 {
-    // Typing filters the countries: every country whose text holds what was typed.
-    cxImageComboBox1->setEditable(true);
-    cxImageComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    auto *completer = new QCompleter(cxImageComboBox1->model(), cxImageComboBox1);
-    completer->setObjectName(QStringLiteral("cxImageComboBox1Search"));
-    completer->setFilterMode(Qt::MatchContains);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    cxImageComboBox1->setCompleter(completer);
-    // Typing that chose no country gives way to the chosen one's text.
-    connect(cxImageComboBox1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        const int item = cxImageComboBox1->currentIndex();
-        cxImageComboBox1->lineEdit()->setText(item >= 0 ? cxImageComboBox1->itemText(item) : QString());
-    });
+    searchByTyping(cxImageComboBox1);
+    searchByTyping(cxLookupComboBox1);
 }
 
 void TMainFrm::sortSelectors()

@@ -55,7 +55,8 @@ private slots:
     void f10OpensTheMenuBar();
     void altLetterLeavesTheCurrencyAlone();
     void anEmptyGridShowsItsFocus();
-    void countrySelectorIsSortedAndFilteredByTyping();
+    void selectorIsSortedAndFilteredByTyping_data();
+    void selectorIsSortedAndFilteredByTyping();
 
 private:
     TMainFrm &window() { return m_fixture->window(); }
@@ -68,6 +69,8 @@ private:
         return found;
     }
     void useLanguage(const QString &language);
+    // The store's choice behind a selector: the country's name or the currency's code.
+    QString storeChoice(const QString &selector);
 
     std::unique_ptr<WindowFixture> m_fixture;
 };
@@ -102,6 +105,13 @@ void WindowKeyboardTest::useLanguage(const QString &language)
     QComboBox *selector = window().cxBarEditItem1;
     selector->setCurrentIndex(selector->findData(language));
     QCOMPARE(window().localizer()->CurrentLanguage(), language);
+}
+
+QString WindowKeyboardTest::storeChoice(const QString &selector)
+{
+    const Selection *selection = m_fixture->dm().selection();
+    return selector == QLatin1String("cxImageComboBox1") ? selection->rowCountryName()
+                                                          : QString::number(selection->currency());
 }
 
 void WindowKeyboardTest::tabVisitsEveryControlOnce_data()
@@ -315,8 +325,15 @@ void WindowKeyboardTest::altLetterLeavesTheCurrencyAlone()
     QCOMPARE(window().selectedCurrency(), 840);
     QCOMPARE(currency->currentText(), QStringLiteral("US Dollar"));
     // Typing without Alt still searches the list.
+    QVERIFY(currency->isEditable());
+    currency->lineEdit()->selectAll();
     QTest::keyClick(currency, Qt::Key_E);
-    QCOMPARE(window().selectedCurrency(), 978);
+    QAbstractItemView *offered = currency->completer()->popup();
+    QTRY_VERIFY(offered->isVisible());
+    QCOMPARE(offered->model()->rowCount(), 1);
+    QCOMPARE(offered->model()->index(0, currency->completer()->completionColumn()).data().toString(),
+             QStringLiteral("Euro"));
+    offered->hide();
 }
 
 void WindowKeyboardTest::anEmptyGridShowsItsFocus()
@@ -331,33 +348,65 @@ void WindowKeyboardTest::anEmptyGridShowsItsFocus()
     QVERIFY(grid->viewport()->grab().toImage() != unfocused);
 }
 
-void WindowKeyboardTest::countrySelectorIsSortedAndFilteredByTyping()
+void WindowKeyboardTest::selectorIsSortedAndFilteredByTyping_data()
 {
-    QComboBox *selector = window().cxImageComboBox1;
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("selector");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("choice");
+
     // Stored as Russia, Germany, United States; listed by the shown text.
+    const QStringList countries = {" EUR 978", " RUB 643", " USD 840"};
+    // The currencies other than the country's own: of the United States stored as
+    // Russian Ruble, Euro.
+    const QStringList currencies = {"Euro", "Russian Ruble"};
+    QTest::newRow("country by its code") << "Russia" << "cxImageComboBox1" << countries << "us" << " USD 840"
+                                         << "United States";
+    QTest::newRow("currency by the start of its name") << "United States" << "cxLookupComboBox1" << currencies << "ru"
+                                                       << "Russian Ruble" << "643";
+    QTest::newRow("currency by the middle of its name, other case") << "United States" << "cxLookupComboBox1"
+                                                                    << currencies << "URO" << "Euro" << "978";
+}
+
+void WindowKeyboardTest::selectorIsSortedAndFilteredByTyping()
+{
+    QFETCH(QString, country);
+    QFETCH(QString, selector);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, typed);
+    QFETCH(QString, found);
+    QFETCH(QString, choice);
+
+    m_fixture->dm().selection()->selectCountry(m_fixture->store().idOf(country));
+    QCOMPARE(m_fixture->dm().selection()->rowCountryName(), country);
+    auto *box = child<QComboBox>(selector);
     QStringList shown;
-    for (int i = 0; i < selector->count(); ++i)
-        shown << selector->itemText(i);
-    QCOMPARE(shown, (QStringList{" EUR 978", " RUB 643", " USD 840"}));
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemText(i);
+    QCOMPARE(shown, listed);
 
-    selector->setFocus();
-    selector->lineEdit()->selectAll();
-    QTest::keyClicks(selector, QStringLiteral("us"));
-    QAbstractItemView *found = selector->completer()->popup();
-    QTRY_VERIFY(found->isVisible());
-    QCOMPARE(found->model()->rowCount(), 1);
-    QCOMPARE(found->model()->index(0, 0).data().toString(), QStringLiteral(" USD 840"));
-    QTest::keyClick(found, Qt::Key_Down);
-    QTest::keyClick(found, Qt::Key_Return);
-    QCOMPARE(window().selectedCountryId(), m_fixture->store().idOf(QStringLiteral("United States")));
-    QCOMPARE(m_fixture->dm().selection()->rowCountryName(), QStringLiteral("United States"));
+    QVERIFY(box->isEditable());
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, typed);
+    QAbstractItemView *offered = box->completer()->popup();
+    QTRY_VERIFY(offered->isVisible());
+    QCOMPARE(offered->model()->rowCount(), 1);
+    // The pop-up offers the column the box shows.
+    QCOMPARE(offered->model()->index(0, box->completer()->completionColumn()).data().toString(), found);
+    QTest::keyClick(offered, Qt::Key_Down);
+    QTest::keyClick(offered, Qt::Key_Return);
+    QCOMPARE(box->currentText(), found);
+    QCOMPARE(storeChoice(selector), choice);
 
-    // Typing that names no country leaves the chosen one.
-    selector->lineEdit()->selectAll();
-    QTest::keyClicks(selector, QStringLiteral("zz"));
-    QTest::keyClick(selector, Qt::Key_Tab);
-    QCOMPARE(selector->currentText(), QStringLiteral(" USD 840"));
-    QCOMPARE(window().selectedCountryId(), m_fixture->store().idOf(QStringLiteral("United States")));
+    // Typing that names no item leaves the chosen one.
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, QStringLiteral("zz"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->currentText(), found);
+    QCOMPARE(storeChoice(selector), choice);
 }
 
 QTEST_MAIN(WindowKeyboardTest)

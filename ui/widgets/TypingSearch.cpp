@@ -1,0 +1,26 @@
+#include "ui/widgets/TypingSearch.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+
+void searchByTyping(QComboBox *box)
+{
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // The new editor joins the focus chain at its end; beside its box, Tab and Shift+Tab
+    // keep the window's reading order.
+    QWidget::setTabOrder(box, box->lineEdit());
+    auto *completer = new QCompleter(box->model(), box);
+    completer->setObjectName(box->objectName() + QStringLiteral("Search"));
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setCompletionColumn(box->modelColumn());
+    // The box hands a list it gets later, and the column it shows, to its completer.
+    box->setCompleter(completer);
+    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [box] {
+        const int item = box->currentIndex();
+        box->lineEdit()->setText(item >= 0 ? box->itemText(item) : QString());
+    });
+}
