@@ -3,6 +3,7 @@
 #include "csv/CsvText.h"
 #include "exchange/ImportMemory.h"
 #include "exchange/ListExport.h"
+#include "localization/LocalizationKeys.h"
 #include "localization/Localizer.h"
 #include "platform/TessaranError.h"
 #include "store/Query.h"
@@ -20,14 +21,11 @@
 #include <QFileDialog>
 #include <QMenu>
 
-const QString CsvCommands::ForPrograms = QStringLiteral("CSV for programs (*.csv)");
-const QString CsvCommands::ForSpreadsheet = QStringLiteral("CSV for a spreadsheet in my language (*.csv)");
-
 namespace {
 
-QAction *command(QObject *owner, const char *name, const QString &caption)
+QAction *command(QObject *owner, const char *name)
 {
-    auto *action = new QAction(caption, owner);
+    auto *action = new QAction(owner);
     action->setObjectName(QLatin1String(name));
     return action;
 }
@@ -85,9 +83,10 @@ QStringList targetCaptions(TMainFrm &window, const KindDescriptor &kind, const Q
 CsvCommands::CsvCommands(TMainFrm &window)
     : QObject(&window)
     , m_window(window)
-    , m_export(command(&window, "csvExportAction", QStringLiteral("Export to CSV...")))
-    , m_import(command(&window, "csvImportAction", QStringLiteral("Import from CSV...")))
+    , m_export(command(&window, "csvExportAction"))
+    , m_import(command(&window, "csvImportAction"))
 {
+    window.addCaptionPass([this] { localize(); });
     // In the File menu before its last separator (the exit), and in every grid's context menu.
     QMenu *file = window.dxBarSubItem11;
     QAction *exitSeparator = nullptr;
@@ -113,18 +112,35 @@ CsvCommands::CsvCommands(TMainFrm &window)
     connect(m_import, &QAction::triggered, this, guarded(&CsvCommands::importList));
 }
 
+void CsvCommands::localize()
+{
+    m_export->setText(caption(LocalizationKeys::Csv_Export));
+    m_import->setText(caption(LocalizationKeys::Csv_Import));
+}
+
+QString CsvCommands::caption(const char *key) const
+{
+    return m_window.localizer()->GetValueEx(QLatin1String(key), true);
+}
+
+QString CsvCommands::formFilter(const char *key) const
+{
+    return caption(key) + QStringLiteral(" (*.csv)");
+}
+
 void CsvCommands::exportList()
 {
     const KindDescriptor &kind = KindDescriptor::of(m_window.activeKind());
     const Query &query = *m_window.kindQuery(kind.kind);
-    QFileDialog dialog(&m_window, m_export->text());
+    QFileDialog dialog(&m_window, caption(LocalizationKeys::Csv_Export));
     dialog.setObjectName(QStringLiteral("csvExportFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({ForPrograms, ForSpreadsheet});
+    const QString forSpreadsheet = formFilter(LocalizationKeys::Csv_ForSpreadsheet);
+    dialog.setNameFilters({formFilter(LocalizationKeys::Csv_ForPrograms), forSpreadsheet});
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (ModalDialog::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const CsvFormat format = dialog.selectedNameFilter() == ForSpreadsheet ? CsvFormat::forSpreadsheet()
+    const CsvFormat format = dialog.selectedNameFilter() == forSpreadsheet ? CsvFormat::forSpreadsheet()
                                                                            : CsvFormat::forPrograms();
     ListExport::save(dialog.selectedFiles().first(), ListExport::csv(query, exportColumns(m_window, kind, query), format),
                      format);
@@ -138,11 +154,12 @@ void CsvCommands::importList()
     Tdm &store = *m_window.dm();
     const Query &query = *m_window.kindQuery(kind.kind);
 
-    QFileDialog chooser(&m_window, m_import->text());
+    QFileDialog chooser(&m_window, caption(LocalizationKeys::Csv_Import));
     chooser.setObjectName(QStringLiteral("csvImportFileDialog"));
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::ExistingFile);
-    chooser.setNameFilters({QStringLiteral("CSV (*.csv *.txt)"), QStringLiteral("All files (*)")});
+    chooser.setNameFilters(
+        {QStringLiteral("CSV (*.csv *.txt)"), caption(LocalizationKeys::Message_AllFiles) + QStringLiteral(" (*)")});
     if (ModalDialog::exec(chooser) != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return;
     const QString path = chooser.selectedFiles().first();
@@ -159,15 +176,14 @@ void CsvCommands::importList()
             names << QStringList{caption};
         columns = CsvImport::guessColumns(kind.kind, start.mid(detected.header ? 1 : 0), detected, header, names);
     }
-    QString destination = QStringLiteral("Into: %1 of %2")
-                              .arg(m_window.localizer()->GetValueEx(QLatin1String(kind.radioKey), true),
-                                   store.selection()->rowCountryName());
+    QString destination = caption(LocalizationKeys::Csv_Into)
+                              .arg(caption(kind.radioKey), store.selection()->rowCountryName());
     if (kind.kind == StoreChange::Table::ExchangeRates)
-        destination += QStringLiteral(", %1 against %2")
-                           .arg(store.myqryCountry->FieldByName(QStringLiteral("LetterCode")).AsString(),
-                                m_window.cxLookupComboBox1->currentText());
+        destination = caption(LocalizationKeys::Csv_Against)
+                          .arg(destination, store.myqryCountry->FieldByName(QStringLiteral("LetterCode")).AsString(),
+                               m_window.cxLookupComboBox1->currentText());
 
-    CsvImportDialog dialog(&m_window);
+    CsvImportDialog dialog(*m_window.localizer(), &m_window);
     dialog.setFile(path, text, kind.kind, detected, columns, captions, destination);
     if (ModalDialog::exec(dialog) != QDialog::Accepted)
         return;

@@ -13,10 +13,6 @@ class CsvCommands : public QObject
     Q_OBJECT
 
 public:
-    // The file dialogs' filters, which choose the form of an export.
-    static const QString ForPrograms;
-    static const QString ForSpreadsheet;
-
     explicit CsvCommands(TMainFrm &window);
 
     QAction *exportAction() const { return m_export; }
@@ -26,6 +22,12 @@ public:
     void importList();
 
 private:
+    // The captions in the current language, after each language switch.
+    void localize();
+    QString caption(const char *key) const;
+    // A save dialog's filter, which chooses the form of an export.
+    QString formFilter(const char *key) const;
+
     TMainFrm &m_window;
     QAction *m_export;
     QAction *m_import;

@@ -3,8 +3,9 @@
 #include "tests/support/WindowFixture.h"
 
 #include "exchange/CsvImport.h"
+#include "localization/Localizer.h"
 #include "store/Query.h"
-#include "ui/CsvCommands.h"
+#include "ui/MenuMnemonics.h"
 #include "ui/dialogs/CsvImportDialog.h"
 #include "ui/widgets/ModalDialog.h"
 
@@ -12,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
 #include <QtTest>
@@ -38,6 +41,22 @@ class CsvCommandsTest : public QObject
         };
     }
 
+    void useLanguage(const QString &language)
+    {
+        QComboBox *selector = fixture->window().cxBarEditItem1;
+        selector->setCurrentIndex(selector->findData(language));
+        QCOMPARE(fixture->window().localizer()->CurrentLanguage(), language);
+    }
+
+    // The caption of a form row: the label beside the field.
+    static QString labelOf(QWidget *field)
+    {
+        for (QFormLayout *form : field->window()->findChildren<QFormLayout *>())
+            if (auto *label = qobject_cast<QLabel *>(form->labelForField(field)))
+                return label->text();
+        return QString();
+    }
+
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = folder.filePath(name);
@@ -54,7 +73,11 @@ private slots:
         fixture = std::make_unique<WindowFixture>();
     }
 
-    void init() { fixture->reset(); }
+    void init()
+    {
+        useLanguage(QStringLiteral("Russian"));
+        fixture->reset();
+    }
 
     void commandsAreInTheFileMenuAndTheContextMenus()
     {
@@ -68,16 +91,76 @@ private slots:
         }
     }
 
+    void captionsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("commands");   // export, import
+        QTest::addColumn<QStringList>("forms");      // the save dialog's filters
+        QTest::addColumn<QStringList>("dialog");     // title, header box, separator label, first separator, no column
+
+        QTest::newRow("English") << "English" << QStringList{"Export to CSV...", "Import from CSV..."}
+                                 << QStringList{"CSV for programs (*.csv)", "CSV for a spreadsheet in my language (*.csv)"}
+                                 << QStringList{"Import from CSV", "The first line names the columns", "Separator",
+                                                ", (comma)", "(none)"};
+        QTest::newRow("Russian") << "Russian" << QStringList{"Экспорт в CSV...", "Импорт из CSV..."}
+                                 << QStringList{"CSV для программ (*.csv)",
+                                                "CSV для электронной таблицы на моём языке (*.csv)"}
+                                 << QStringList{"Импорт из CSV", "Первая строка содержит названия столбцов",
+                                                "Разделитель", ", (запятая)", "(нет)"};
+        QTest::newRow("German") << "German" << QStringList{"Als CSV exportieren...", "Aus CSV importieren..."}
+                                << QStringList{"CSV für Programme (*.csv)",
+                                               "CSV für eine Tabellenkalkulation in meiner Sprache (*.csv)"}
+                                << QStringList{"Aus CSV importieren", "Die erste Zeile benennt die Spalten", "Trennzeichen",
+                                               ", (Komma)", "(keine)"};
+        QTest::newRow("Ukrainian") << "Ukrainian" << QStringList{"Експорт у CSV...", "Імпорт із CSV..."}
+                                   << QStringList{"CSV для програм (*.csv)", "CSV для електронної таблиці моєю мовою (*.csv)"}
+                                   << QStringList{"Імпорт із CSV", "Перший рядок містить назви стовпців", "Роздільник",
+                                                  ", (кома)", "(немає)"};
+    }
+
+    void captionsFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, commands);
+        QFETCH(QStringList, forms);
+        QFETCH(QStringList, dialog);
+        useLanguage(language);
+        auto *exporting = fixture->window().findChild<QAction *>(QStringLiteral("csvExportAction"));
+        auto *importing = fixture->window().findChild<QAction *>(QStringLiteral("csvImportAction"));
+        QCOMPARE((QStringList{MenuMnemonics::plain(exporting->text()), MenuMnemonics::plain(importing->text())}), commands);
+
+        QStringList offered;
+        fixture->runWithDialog("csvExportAction", [&](QDialog &files) {
+            offered = as<QFileDialog>(files).nameFilters();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(offered, forms);
+
+        const QString path = writeFile(QStringLiteral("rates.csv"), "2010-03-01,30.1\n");
+        QStringList shown;
+        fixture->runWithDialog("csvImportAction", [&](QDialog &files) {
+            chooseFile(path)(files);
+            ModalDialog::setNextHandler([&](QDialog &opened) {
+                auto &confirm = as<CsvImportDialog>(opened);
+                shown = QStringList{confirm.windowTitle(), confirm.headerBox->text(), labelOf(confirm.separatorBox),
+                                    confirm.separatorBox->itemText(0), confirm.mappingBoxes.at(0)->itemText(0)};
+                return int(QDialog::Rejected);
+            });
+            return int(QDialog::Accepted);
+        });
+        QCOMPARE(shown, dialog);
+    }
+
     void exportWritesTheListInTheChosenForm_data()
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QByteArray>("written");
 
-        QTest::newRow("for programs") << CsvCommands::ForPrograms
+        QTest::newRow("for programs") << QStringLiteral("CSV для программ (*.csv)")
                                       << QByteArray("Дата,Значение,Номинал валюты\r\n2010-03-01,30.1234,1\r\n"
                                                     "2010-03-02,3050.5,100\r\n");
         QTest::newRow("for a spreadsheet in my language")
-            << CsvCommands::ForSpreadsheet
+            << QStringLiteral("CSV для электронной таблицы на моём языке (*.csv)")
             << QByteArray("\xEF\xBB\xBF" "Дата;Значение;Номинал валюты\r\n01.03.2010;30,1234;1\r\n02.03.2010;3050,5;100\r\n");
     }
 

@@ -1,5 +1,7 @@
 #include "ui/dialogs/CsvImportDialog.h"
 
+#include "localization/LocalizationKeys.h"
+#include "localization/Localizer.h"
 #include "platform/TessaranError.h"
 
 #include <QCheckBox>
@@ -15,19 +17,26 @@
 
 namespace {
 
-const QList<QPair<QString, QChar>> Separators = {{QStringLiteral(", (comma)"), QLatin1Char(',')},
-                                                  {QStringLiteral("; (semicolon)"), QLatin1Char(';')},
-                                                  {QStringLiteral("Tab"), QLatin1Char('\t')},
-                                                  {QStringLiteral("| (bar)"), QLatin1Char('|')}};
-const QList<QPair<QString, QChar>> DecimalPoints = {{QStringLiteral(". (point)"), QLatin1Char('.')},
-                                                     {QStringLiteral(", (comma)"), QLatin1Char(',')}};
+// The choices of a character, each captioned by a localization key.
+const QList<QPair<const char *, QChar>> Separators = {{LocalizationKeys::Csv_Comma, QLatin1Char(',')},
+                                                       {LocalizationKeys::Csv_Semicolon, QLatin1Char(';')},
+                                                       {LocalizationKeys::Csv_Tab, QLatin1Char('\t')},
+                                                       {LocalizationKeys::Csv_Bar, QLatin1Char('|')}};
+const QList<QPair<const char *, QChar>> DecimalPoints = {{LocalizationKeys::Csv_Point, QLatin1Char('.')},
+                                                          {LocalizationKeys::Csv_Comma, QLatin1Char(',')}};
 
-QComboBox *choiceBox(QWidget *parent, const char *name, const QList<QPair<QString, QChar>> &choices)
+QString text(TQZDLocalizer &localizer, const char *key)
+{
+    return localizer.GetValueEx(QLatin1String(key), true);
+}
+
+QComboBox *choiceBox(QWidget *parent, TQZDLocalizer &localizer, const char *name,
+                     const QList<QPair<const char *, QChar>> &choices)
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
-    for (const auto &[text, character] : choices)
-        box->addItem(text, QVariant(character));
+    for (const auto &[key, character] : choices)
+        box->addItem(text(localizer, key), QVariant(character));
     return box;
 }
 
@@ -40,20 +49,22 @@ void choose(QComboBox *box, const QVariant &value)
 
 } // namespace
 
-CsvImportDialog::CsvImportDialog(QWidget *parent)
+CsvImportDialog::CsvImportDialog(TQZDLocalizer &localizer, QWidget *parent)
     : QDialog(parent)
     , fileLabel(new QLabel(this))
     , destinationLabel(new QLabel(this))
-    , separatorBox(choiceBox(this, "separatorBox", Separators))
-    , decimalBox(choiceBox(this, "decimalBox", DecimalPoints))
+    , separatorBox(choiceBox(this, localizer, "separatorBox", Separators))
+    , decimalBox(choiceBox(this, localizer, "decimalBox", DecimalPoints))
     , dateFormatBox(new QComboBox(this))
-    , headerBox(new QCheckBox(QStringLiteral("The first line names the columns"), this))
+    , headerBox(new QCheckBox(text(localizer, LocalizationKeys::Csv_Header), this))
     , preview(new QTableWidget(this))
+    , m_columnCaption(text(localizer, LocalizationKeys::Csv_Column))
+    , m_noColumn(text(localizer, LocalizationKeys::Csv_None))
     , m_mapping(new QFormLayout)
     , m_problem(new QLabel(this))
 {
     setObjectName(QStringLiteral("CsvImportDialog"));
-    setWindowTitle(QStringLiteral("Import from CSV"));
+    setWindowTitle(text(localizer, LocalizationKeys::Csv_ImportTitle));
     setModal(true);
     fileLabel->setObjectName(QStringLiteral("fileLabel"));
     destinationLabel->setObjectName(QStringLiteral("destinationLabel"));
@@ -68,9 +79,9 @@ CsvImportDialog::CsvImportDialog(QWidget *parent)
     m_problem->setWordWrap(true);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Separator"), separatorBox);
-    form->addRow(QStringLiteral("Decimal separator"), decimalBox);
-    form->addRow(QStringLiteral("Days written as"), dateFormatBox);
+    form->addRow(text(localizer, LocalizationKeys::Csv_Separator), separatorBox);
+    form->addRow(text(localizer, LocalizationKeys::Csv_DecimalSeparator), decimalBox);
+    form->addRow(text(localizer, LocalizationKeys::Csv_DaysWrittenAs), dateFormatBox);
     form->addRow(QString(), headerBox);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -179,7 +190,7 @@ void CsvImportDialog::refresh()
     QStringList names;
     for (qsizetype c = 0; c < width; ++c) {
         const QString named = chosen.header && !m_sample.isEmpty() ? m_sample.first().fields.value(c) : QString();
-        names << (named.isEmpty() ? QStringLiteral("Column %1").arg(c + 1) : named);
+        names << (named.isEmpty() ? m_columnCaption.arg(c + 1) : named);
     }
     const qsizetype first = chosen.header ? 1 : 0;
     preview->clear();
@@ -193,7 +204,7 @@ void CsvImportDialog::refresh()
         const int column = box->property("column").toInt();
         const QSignalBlocker keep(box);
         box->clear();
-        box->addItem(QStringLiteral("(none)"), -1);
+        box->addItem(m_noColumn, -1);
         for (qsizetype c = 0; c < width; ++c)
             box->addItem(names.at(c), int(c));
         choose(box, column);

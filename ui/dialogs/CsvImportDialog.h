@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTableWidget;
+class TQZDLocalizer;
 
 // The import's confirmation: the form detected in the file (separator, decimal separator,
 // form of days, a header line), which the user confirms or corrects, a preview of the
@@ -23,7 +24,8 @@ public:
     // How many lines the preview shows.
     static constexpr int PreviewLines = 20;
 
-    explicit CsvImportDialog(QWidget *parent = nullptr);
+    // Captioned in the localizer's current language.
+    explicit CsvImportDialog(TQZDLocalizer &localizer, QWidget *parent = nullptr);
 
     // The file's text and what was detected in it; `columns` is the mapping to offer
     // (remembered or guessed), `targetCaptions` the list's captions of the targets and
@@ -51,6 +53,8 @@ private:
     // column lists, keeping the chosen columns.
     void refresh();
 
+    QString m_columnCaption;   // a column without a name in the file: "Column %1"
+    QString m_noColumn;        // the mapping's choice of no column
     QString m_text;
     StoreChange::Table m_table = StoreChange::Table::ExchangeRates;
     QList<CsvTable::Record> m_sample;
