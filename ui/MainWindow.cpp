@@ -44,7 +44,6 @@ TMainFrm::TMainFrm(QWidget *parent)
     createLayout();
     createLocalizer();
     createKeyboard();
-    createSelectorSearch();
     resize(726, 498);
 
     // FormCreate.

@@ -223,8 +223,6 @@ private:
     void nameControls();
     void bindGrids();
     void bindSelectors();
-    // Both selectors filter their lists by what is typed.
-    void createSelectorSearch();
     // Both selectors list their items in the current language's collation.
     void sortSelectors();
     // Mnemonics, F10 and the selectors' Alt keys; mnemonics again after each caption pass.

@@ -2,6 +2,7 @@
 // the middle, the record panel on the right, the progress bar across the bottom. Sizes are the form's; layouts let a
 // longer caption of another language widen its panel instead of being cut off.
 #include "ui/widgets/LookupComboBox.h"
+#include "ui/widgets/TypingSearch.h"
 #include "ui/MainWindow.h"
 
 #include "store/DataKind.h"
@@ -70,6 +71,7 @@ void TMainFrm::createLayout()
     cxImageComboBox1->setMinimumWidth(198);
     cxImageComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cxImageComboBox1->setMinimumContentsLength(12);
+    searchByTyping(cxImageComboBox1);
     panel1Layout->addWidget(cxLabel8);
     panel1Layout->addWidget(cxImageComboBox1);
 
@@ -86,6 +88,7 @@ void TMainFrm::createLayout()
         cxLookupComboBox1->setMinimumWidth(169);
         cxLookupComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cxLookupComboBox1->setMinimumContentsLength(12);
+        searchByTyping(cxLookupComboBox1);
         auto *currencyRow = new QHBoxLayout;
         currencyRow->addSpacing(16);
         currencyRow->addWidget(cxLookupComboBox1, 1);

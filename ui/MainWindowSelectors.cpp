@@ -2,7 +2,6 @@
 // choice to the store's selection, which reopens the lists; the window follows the
 // selection's signals.
 #include "ui/widgets/LookupComboBox.h"
-#include "ui/widgets/TypingSearch.h"
 #include "ui/MainWindow.h"
 
 #include "ui/KindGrids.h"
@@ -34,12 +33,6 @@ QLocale languageLocale(const QString &language)
 }
 
 } // namespace
-
-void TMainFrm::createSelectorSearch()
-{
-    searchByTyping(cxImageComboBox1);
-    searchByTyping(cxLookupComboBox1);
-}
 
 void TMainFrm::sortSelectors()
 {

@@ -8,9 +8,6 @@ void searchByTyping(QComboBox *box)
 {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    // The new editor joins the focus chain at its end; beside its box, Tab and Shift+Tab
-    // keep the window's reading order.
-    QWidget::setTabOrder(box, box->lineEdit());
     auto *completer = new QCompleter(box->model(), box);
     completer->setObjectName(box->objectName() + QStringLiteral("Search"));
     completer->setFilterMode(Qt::MatchContains);
