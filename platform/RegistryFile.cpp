@@ -1,12 +1,12 @@
 #include "platform/RegistryFile.h"
 
+#include "platform/PrivateFile.h"
 #include "platform/TessaranError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -35,31 +35,10 @@ QString lockError(QLockFile::LockError error)
     return QStringLiteral("unknown error");
 }
 
-[[noreturn]] void writeFailed(const QString &file, const QString &reason)
-{
-    throw TessaranError(QStringLiteral("cannot write the registry file '%1' (%2)")
-                            .arg(QDir::toNativeSeparators(file), reason));
-}
-
 void write(const QString &file, const RegistryData &data)
 {
-    // Unbuffered: a short write (full disk, file size limit) must show in the count written;
-    // a buffered flush stops at a short write without reporting it, and commit would then
-    // put a cut-off file in place of the old one. Without commit the temporary file goes.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        writeFailed(file, out.errorString());
     // The settings hold a proxy's password: the file is the user's alone.
-    if (!out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        writeFailed(file, out.errorString());
-    const QByteArray json = data.toJson();
-    const qint64 written = out.write(json);
-    if (written < 0)
-        writeFailed(file, out.errorString());
-    if (written != json.size())
-        writeFailed(file, QStringLiteral("only %1 of %2 bytes were written").arg(written).arg(json.size()));
-    if (!out.commit())
-        writeFailed(file, out.errorString());
+    PrivateFile::write(file, data.toJson(), QStringLiteral("the registry file"));
 }
 
 } // namespace
