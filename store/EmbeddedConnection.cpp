@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -106,6 +107,8 @@ st_mysql *EmbeddedConnection::newSession(bool withDatabase) const
         // Host, port, socket, user, password and TLS come from the option files, as every
         // MariaDB client reads them ([client], then the program's own group).
         mysql_options(mysql, MYSQL_OPT_USE_REMOTE_CONNECTION, nullptr);
+        if (!m_optionFile.isEmpty())
+            mysql_options(mysql, MYSQL_READ_DEFAULT_FILE, QFile::encodeName(m_optionFile).constData());
         mysql_options(mysql, MYSQL_READ_DEFAULT_GROUP, OptionGroup);
         const unsigned int connectSeconds = 10;
         mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectSeconds);

@@ -31,6 +31,9 @@ public:
     // group, instead of the in-process server; set before the first use.
     void setServer(bool server) { m_server = server; }
     bool onServer() const { return m_server; }
+    // On a server: reads the [tessaran] group from this option file alone instead of the
+    // standard ones, to try options before they are saved; set before the first use.
+    void setOptionFile(const QString &file) { m_optionFile = file; }
     // On a server, once the store has its change counter: every write advances the
     // counter row of its table in its transaction (see ChangeCounter).
     void setCountingChanges(bool counting) { m_countingChanges = counting && m_server; }
@@ -102,6 +105,7 @@ private:
     QString m_dataFolder;
     QString m_charset = QStringLiteral("utf8mb4");
     QString m_database;
+    QString m_optionFile;
     bool m_server = false;
     bool m_countingChanges = false;
     bool m_lost = false;

@@ -68,6 +68,7 @@ void TMainFrm::setDataModule(Tdm *module)
     m_chartPane->bind(*module);
     addCaptionPass([this] { m_chartPane->localize(*QZDLocalizer1); });
     connect(module, &Tdm::changed, this, [this](const StoreChange &change) { guarded([&] { followStoreChange(change); }); });
+    followStoreState();
 }
 
 void TMainFrm::guarded(const std::function<void()> &handler)

@@ -272,6 +272,10 @@ private:
     void followStoreChange(const StoreChange &change);
     // The selectors and the panel follow the store's selection.
     void followSelection();
+    // The status bar shows while the store's server cannot be reached.
+    void followStoreState();
+    // File > Database: the store the next start opens.
+    void addStoreCommand(QMenu *menu);
 
     Tdm *m_dm = nullptr;
     std::unique_ptr<EditDialogs> m_dialogs;

@@ -65,6 +65,7 @@ void TMainFrm::createMenus()
     cxBarEditItem2 = menuSelector(dxBarSubItem11, "cxBarEditItem2", QStringLiteral("Скин"), cxBarEditItem2Caption);
     cxBarEditItem1->setToolTip(QStringLiteral("Язык"));
     cxBarEditItem2->setToolTip(QStringLiteral("Скин"));
+    addStoreCommand(dxBarSubItem11);
     dxBarSubItem11->addSeparator();
     dxBarButton4 = command(this, "dxBarButton4", QStringLiteral("Выход"));
     dxBarSubItem11->addAction(dxBarButton4);
