@@ -1,5 +1,7 @@
 #include "ui/dialogs/StoreDialog.h"
 
+#include "localization/LocalizationKeys.h"
+#include "localization/Localizer.h"
 #include "platform/TessaranError.h"
 #include "settings/StoreChoice.h"
 #include "store/ServerCheck.h"
@@ -18,17 +20,24 @@ namespace {
 
 const QString Group = QStringLiteral("tessaran");
 
+// The group's options the dialog shows, with their captions.
+const QList<QPair<QString, const char *>> Fields = {{QStringLiteral("host"), LocalizationKeys::Database_Host},
+                                                    {QStringLiteral("port"), LocalizationKeys::Database_Port},
+                                                    {QStringLiteral("socket"), LocalizationKeys::Database_Socket},
+                                                    {QStringLiteral("user"), LocalizationKeys::Database_User},
+                                                    {QStringLiteral("password"), LocalizationKeys::Database_Password}};
+
 } // namespace
 
-StoreDialog::StoreDialog(QWidget *parent)
-    : QDialog(parent)
+StoreDialog::StoreDialog(TQZDLocalizer &localizer, QWidget *parent)
+    : QDialog(parent), m_localizer(localizer)
 {
     setObjectName(QStringLiteral("StoreDialog"));
-    setWindowTitle(QStringLiteral("Database"));
+    setWindowTitle(text(LocalizationKeys::Database_Title));
     auto *layout = new QVBoxLayout(this);
-    m_embedded = new QRadioButton(QStringLiteral("The program's own database"), this);
+    m_embedded = new QRadioButton(text(LocalizationKeys::Database_Embedded), this);
     m_embedded->setObjectName(QStringLiteral("EmbeddedButton"));
-    m_server = new QRadioButton(QStringLiteral("A MariaDB server"), this);
+    m_server = new QRadioButton(text(LocalizationKeys::Database_Server), this);
     m_server->setObjectName(QStringLiteral("ServerButton"));
     layout->addWidget(m_embedded);
     layout->addWidget(m_server);
@@ -38,9 +47,7 @@ StoreDialog::StoreDialog(QWidget *parent)
     // start has set it up.
     auto *form = new QFormLayout;
     m_saved = OptionFileGroup::readFile(OptionFileGroup::userFile(), Group);
-    const QStringList keys{QStringLiteral("host"), QStringLiteral("port"), QStringLiteral("socket"),
-                           QStringLiteral("user"), QStringLiteral("password")};
-    for (const QString &key : keys) {
+    for (const auto &[key, caption] : Fields) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(key);
         for (const auto &[name, value] : qAsConst(m_saved)) {
@@ -49,12 +56,12 @@ StoreDialog::StoreDialog(QWidget *parent)
         }
         if (key == QLatin1String("password"))
             edit->setEchoMode(QLineEdit::Password);
-        form->addRow(key + QLatin1Char(':'), edit);
+        form->addRow(text(caption) + QLatin1Char(':'), edit);
         m_fields.append({key, edit});
     }
     layout->addLayout(form);
 
-    auto *test = new QPushButton(QStringLiteral("Test the connection"), this);
+    auto *test = new QPushButton(text(LocalizationKeys::Database_Test), this);
     test->setObjectName(QStringLiteral("TestButton"));
     layout->addWidget(test);
     m_testResult = new QLabel(this);
@@ -109,9 +116,9 @@ void StoreDialog::testConnection()
             throw TessaranError(QStringLiteral("cannot make a temporary folder (%1)").arg(folder.errorString()));
         const QString file = folder.filePath(QStringLiteral("my.cnf"));
         OptionFileGroup::writeFile(file, Group, options());
-        m_testResult->setText(QStringLiteral("The connection works: %1.").arg(ServerCheck::reach(file)));
+        m_testResult->setText(text(LocalizationKeys::Database_Works).arg(ServerCheck::reach(file)));
     } catch (const TessaranError &error) {
-        m_testResult->setText(QStringLiteral("The connection failed: %1").arg(error.message()));
+        m_testResult->setText(text(LocalizationKeys::Database_Failed).arg(error.message()));
     }
 }
 
@@ -125,6 +132,11 @@ void StoreDialog::save()
         MessageBox::critical(this, windowTitle(), error.message());
         return;
     }
-    MessageBox::information(this, windowTitle(), QStringLiteral("The choice takes effect at the next start of the program."));
+    MessageBox::information(this, windowTitle(), text(LocalizationKeys::Database_NextStart));
     accept();
+}
+
+QString StoreDialog::text(const char *key) const
+{
+    return m_localizer.GetValueEx(QLatin1String(key), true);
 }

@@ -1,5 +1,7 @@
 #include "tests/support/MariaDbServer.h"
 
+#include "localization/Localizer.h"
+#include "platform/ProgramFolder.h"
 #include "settings/OptionFileGroup.h"
 #include "settings/StoreChoice.h"
 #include "ui/dialogs/StoreDialog.h"
@@ -23,6 +25,7 @@ class StoreDialogTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<MariaDbServer> server;
+    std::unique_ptr<TQZDLocalizer> localizer;
     QTemporaryDir home;
     QString optionFile() const { return home.filePath(QStringLiteral(".my.cnf")); }
 
@@ -61,6 +64,11 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
         qunsetenv("TESSARAN_STORE");
+        // The shipped language files, English unless a case chooses another.
+        ProgramFolder::setPath(qEnvironmentVariable("TESSARAN_PROGRAM_DIR"));
+        localizer = std::make_unique<TQZDLocalizer>();
+        localizer->setMode(TQZDLocalizer::wtWorkMode);
+        localizer->setFolderWorkMode(QStringLiteral(".\\langs\\"));
         server = std::make_unique<MariaDbServer>();
         // A password with spaces, quotes and comment marks reaches the client library whole.
         server->rootSql(QStringLiteral("CREATE USER office@localhost IDENTIFIED BY 'pw \"#;x'"));
@@ -74,6 +82,7 @@ private slots:
         file.write("# the user's own\n[client]\nuser=me\n");
         file.close();
         StoreChoice::chooseServer(false);
+        localizer->setCurrentLanguage(QStringLiteral("English"));
     }
 
     void testsUnsavedOptions_data()
@@ -86,7 +95,7 @@ private slots:
     void testsUnsavedOptions()
     {
         QFETCH(bool, reachable);
-        StoreDialog dialog;
+        StoreDialog dialog(*localizer);
         QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("EmbeddedButton"))->isChecked());
         fillOffice(dialog, reachable ? server->socket() : home.filePath(QStringLiteral("missing.sock")));
         const QString result = test(dialog);
@@ -108,7 +117,7 @@ private slots:
         file.write("\n[tessaran]\nuser=old\ncompress\nconnect-timeout=5\n");
         file.close();
         {
-            StoreDialog dialog;
+            StoreDialog dialog(*localizer);
             fillOffice(dialog, server->socket());
             save(dialog);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -123,7 +132,7 @@ private slots:
         QCOMPARE(info.st_mode & 07777, 0600u);
 
         // The next opening shows what was saved, and the saved group reaches the server.
-        StoreDialog again;
+        StoreDialog again(*localizer);
         QVERIFY(again.findChild<QRadioButton *>(QStringLiteral("ServerButton"))->isChecked());
         QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("password"))->text(), QStringLiteral("pw \"#;x"));
         QCOMPARE(test(again), QStringLiteral("The connection works: Localhost via UNIX socket."));
@@ -138,7 +147,7 @@ private slots:
 
     void unwritableFileKeepsTheDialogOpen()
     {
-        StoreDialog dialog;
+        StoreDialog dialog(*localizer);
         fillOffice(dialog, server->socket());
         QVERIFY(QFile::remove(optionFile()));
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral(".my.cnf")));
@@ -147,6 +156,30 @@ private slots:
         QVERIFY2(MessageBox::lastText().contains(QStringLiteral("option file")), qPrintable(MessageBox::lastText()));
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!StoreChoice::serverChosen());
+    }
+
+    void followsTheChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("test");
+        QTest::newRow("Russian") << QStringLiteral("Russian") << QStringLiteral("База данных")
+                                 << QStringLiteral("Проверить соединение");
+        QTest::newRow("German") << QStringLiteral("German") << QStringLiteral("Datenbank")
+                                << QStringLiteral("Verbindung testen");
+    }
+
+    void followsTheChosenLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, test);
+        localizer->setCurrentLanguage(language);
+        StoreDialog dialog(*localizer);
+        QCOMPARE(dialog.windowTitle(), title);
+        QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("TestButton"))->text(), test);
+        // The option names stay the option file's own.
+        QVERIFY(dialog.findChild<QLineEdit *>(QStringLiteral("user")));
     }
 };
 
