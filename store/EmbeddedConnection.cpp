@@ -19,6 +19,8 @@
 #include <mysql.h>
 #include <mysqld_error.h>
 
+#include <utility>
+
 namespace {
 
 // The program's group in the MariaDB option files.
@@ -222,6 +224,7 @@ quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &para
                 matched = mysql_affected_rows(mysql);
                 run(ChangeCounter::advance({written}).toUtf8());
                 run(QByteArrayLiteral("COMMIT"));
+                ++m_ownAdvances[written];
             } catch (const TessaranError &) {
                 // A lost server closed the session and undid the transaction itself.
                 if (m_handle)
@@ -231,6 +234,21 @@ quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &para
         });
     });
     return matched;
+}
+
+void EmbeddedConnection::advanceCounter(const QString &table)
+{
+    if (inTransaction()) {
+        m_changedTables.insert(table);
+        return;
+    }
+    execute(ChangeCounter::advance({table}));
+    ++m_ownAdvances[table];
+}
+
+QHash<QString, qint64> EmbeddedConnection::takeOwnAdvances()
+{
+    return std::exchange(m_ownAdvances, {});
 }
 
 void EmbeddedConnection::beginTransaction()
@@ -251,6 +269,8 @@ void EmbeddedConnection::commitTransaction()
     execute(level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT level%1").arg(level));
     m_transactionDepth = level;
     if (level == 0) {
+        for (const QString &table : std::as_const(m_changedTables))
+            ++m_ownAdvances[table];
         m_changedTables.clear();
         emit transactionEnded();
     }

@@ -3,6 +3,7 @@
 #include "store/PreparedStatements.h"
 
 #include <QObject>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,13 @@ public:
     // On a server, once the store has its change counter: every write advances the
     // counter row of its table in its transaction (see ChangeCounter).
     void setCountingChanges(bool counting) { m_countingChanges = counting && m_server; }
+    // Advances a table's counter row as a write of this connection's (free SQL's
+    // "anything").
+    void advanceCounter(const QString &table);
+    // How far this connection moved each counter row since the last take, by committed
+    // writes: a poll that finds no other move has nothing new, its writes were announced
+    // as they were made. On the database thread.
+    QHash<QString, qint64> takeOwnAdvances();
     // How the connection reaches its server, for messages: "127.0.0.1 via TCP/IP",
     // "Localhost via UNIX socket", or the in-process server.
     QString serverName() const;
@@ -116,4 +124,5 @@ private:
     int m_transactionDepth = 0;
     // Tables written in the open transaction whose change counter advances at its commit.
     QSet<QString> m_changedTables;
+    QHash<QString, qint64> m_ownAdvances;
 };

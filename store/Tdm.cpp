@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 #include "store/ChangeCounter.h"
 #include "store/DataKind.h"
+#include "store/DatabaseThread.h"
 #include "store/OneOffQuery.h"
 #include "store/SchemaSteps.h"
 #include "store/ServerSetup.h"
@@ -191,7 +192,7 @@ void Tdm::ExecuteScript(const QString &sql)
     // list is reread and anything may have changed.
     const auto afterwards = [this] {
         if (onServer())
-            MyEmbCon->execute(ChangeCounter::advance({ChangeCounter::anything()}));
+            MyEmbCon->advanceCounter(ChangeCounter::anything());
         RefreshCountryList();
         announce(StoreChange::anything());
     };
@@ -206,13 +207,20 @@ void Tdm::ExecuteScript(const QString &sql)
 
 bool Tdm::pollChanges()
 {
-    const auto rows = OneOffQuery::open(store(), ChangeCounter::read());
+    EmbeddedConnection *connection = store();
+    std::unique_ptr<Query> rows;
+    QHash<QString, qint64> own;
+    // Read with the moves of this program's own writes up to the same moment.
+    DatabaseThread::run([&] {
+        rows = OneOffQuery::open(connection, ChangeCounter::read());
+        own = connection->takeOwnAdvances();
+    });
     QList<StoreChange> moved;
     const Field table = rows->FieldByName(QStringLiteral("TableName"));
     const Field counter = rows->FieldByName(QStringLiteral("Counter"));
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const auto known = m_changeCounters.constFind(table.AsString());
-        if (known != m_changeCounters.cend() && *known != counter.AsInteger())
+        if (known != m_changeCounters.cend() && *known + own.value(table.AsString()) != counter.AsInteger())
             moved << ChangeCounter::changeOf(table.AsString());
         m_changeCounters.insert(table.AsString(), counter.AsInteger());
     }

@@ -152,8 +152,16 @@ private slots:
                      QStringLiteral("N:28.05.2010=30,0000"));
         announced.clear();
 
+        // The writer announced its own writes as it made them: its poll finds nothing new.
+        QList<StoreChange> ownAnnounced;
+        connect(&writer, &Tdm::changed, this, [&](const StoreChange &change) { ownAnnounced << change; });
+        QVERIFY(!writer.pollChanges());
         writer.ExchangeRatesStore({{643, 840, Currency::fromUnits(310000), Currency::fromUnits(10000), may28.addDays(4)}},
                                   QStringLiteral("internet"));
+        // Announced from the database thread, where the step was committed.
+        QTRY_COMPARE(ownAnnounced.size(), 1);
+        QVERIFY(!writer.pollChanges());
+        QCOMPARE(ownAnnounced.size(), 1);
         QVERIFY(reader.pollChanges());
         QCOMPARE(announced.size(), 1);
         QVERIFY(announced.first().touches(StoreChange::Table::ExchangeRates, QString(), 643, 840));
@@ -166,6 +174,15 @@ private slots:
         QVERIFY(reader.pollChanges());
         QCOMPARE(announced.size(), 1);
         QCOMPARE(announced.first().table, StoreChange::Table::Anything);
+
+        // A write of the reader's own and one of another program's since its last poll:
+        // the other's shows.
+        reader.ExchangeRateAdd(643, 840, Currency::fromUnits(320000), Currency::fromUnits(10000), may28.addDays(6), "manual");
+        writer.ExchangeRateAdd(643, 840, Currency::fromUnits(330000), Currency::fromUnits(10000), may28.addDays(7), "manual");
+        announced.clear();
+        QVERIFY(reader.pollChanges());
+        QCOMPARE(announced.size(), 1);
+        QVERIFY(announced.first().touches(StoreChange::Table::ExchangeRates, QString(), 643, 840));
     }
 
     // The server killed between two writes: what was committed stays, the next command

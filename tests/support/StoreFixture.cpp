@@ -8,13 +8,14 @@
 #include <QFile>
 #include <QtTest>
 
-StoreFixture::StoreFixture()
+StoreFixture::StoreFixture(Store store)
 {
     const QString built = qEnvironmentVariable("TESSARAN_PROGRAM_DIR") + QStringLiteral("/create.sql");
     if (!QFile::copy(built, m_folder.filePath(QStringLiteral("create.sql"))))
         qFatal("Cannot copy %s", qPrintable(built));
     ProgramFolder::setPath(m_folder.path());
     m_dm = std::make_unique<Tdm>();
+    m_dm->setServer(store == Store::Server);
     m_dm->DataModuleCreate();
 }
 

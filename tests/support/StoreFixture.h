@@ -9,10 +9,12 @@
 
 // A program folder in a temporary directory holding the built create.sql, with a
 // data module opened on it. One per test process: the embedded server starts once.
+// On a server, the store is the database of the server the option files name.
 class StoreFixture
 {
 public:
-    StoreFixture();
+    enum class Store { Embedded, Server };
+    explicit StoreFixture(Store store = Store::Embedded);
 
     Tdm &dm() { return *m_dm; }
     QString programFolder() const { return m_folder.path(); }

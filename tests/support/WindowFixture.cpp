@@ -29,13 +29,15 @@ void copyFolder(const QString &from, const QString &to)
 
 } // namespace
 
-WindowFixture::WindowFixture()
+WindowFixture::WindowFixture(const std::function<void(const QString &home)> &serverOptions)
 {
     qputenv("HOME", m_home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/.local/share")).toUtf8());
     QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
-    m_store = std::make_unique<StoreFixture>();
+    if (serverOptions)
+        serverOptions(m_home.path());
+    m_store = std::make_unique<StoreFixture>(serverOptions ? StoreFixture::Store::Server : StoreFixture::Store::Embedded);
     for (const QString &folder : {QStringLiteral("/langs"), QStringLiteral("/help")})
         copyFolder(qEnvironmentVariable("TESSARAN_PROGRAM_DIR") + folder, m_store->programFolder() + folder);
     m_window = std::make_unique<TMainFrm>();

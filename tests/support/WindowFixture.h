@@ -27,7 +27,9 @@ Dialog &as(QDialog &dialog)
 class WindowFixture
 {
 public:
-    WindowFixture();
+    // With serverOptions, the store is on a MariaDB server: it writes the options that
+    // reach it into the fixture's home folder before the store opens.
+    explicit WindowFixture(const std::function<void(const QString &home)> &serverOptions = {});
     ~WindowFixture();
 
     Tdm &dm() { return m_store->dm(); }
