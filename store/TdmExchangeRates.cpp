@@ -13,6 +13,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <mysqld_error.h>
 
 namespace {
@@ -65,14 +67,43 @@ void storeRates(EmbeddedConnection *connection, const QStringList &rows)
                             .arg(rows.join(QLatin1Char(','))));
 }
 
-QString rateRow(EmbeddedConnection *connection, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
-                Currency ToNumberUnits, const QDate &DayDate, const QString &source, const QString &edited)
+QString rateRow(EmbeddedConnection *connection, const QString &id, int FromCurrency, int ToCurrency,
+                Currency FromNumberUnits, Currency ToNumberUnits, const QDate &DayDate, const QString &source,
+                const QString &edited)
 {
     return QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8)")
-        .arg(connection->literal(NewRecordID()))
+        .arg(connection->literal(id))
         .arg(FromCurrency)
         .arg(ToCurrency)
         .arg(FromNumberUnits.toSqlText(), ToNumberUnits.toSqlText(), connection->literal(DayDate), source, edited);
+}
+
+// The rows these pairs hold already for these days, by pair and day. A rewrite names its
+// row, so that the server finds the duplicate by the primary key and changes the row in
+// place, rather than adding a row, meeting the day's unique key and undoing the addition
+// (an order of magnitude slower per value). Another writer's row made in between still
+// meets the unique key and is rewritten.
+QHash<QPair<int, int>, QHash<QDate, QString>> storedRowsOf(EmbeddedConnection *connection,
+                                                          const QHash<QPair<int, int>, QHash<QDate, qsizetype>> &days)
+{
+    QHash<QPair<int, int>, QHash<QDate, QString>> stored;
+    for (auto pair = days.cbegin(); pair != days.cend(); ++pair) {
+        const QList<QDate> wanted = pair.value().keys();
+        const auto [first, last] = std::minmax_element(wanted.cbegin(), wanted.cend());
+        const auto rows = OneOffQuery::open(
+            connection,
+            QStringLiteral("SELECT id, DayDate FROM tblexchangerate WHERE FromCurrency = :from AND ToCurrency = :to "
+                           "AND DayDate BETWEEN :first AND :last"),
+            {{QStringLiteral("from"), pair.key().first},
+             {QStringLiteral("to"), pair.key().second},
+             {QStringLiteral("first"), *first},
+             {QStringLiteral("last"), *last}});
+        const Field id = rows->FieldByName(QStringLiteral("id"));
+        const Field day = rows->FieldByName(QStringLiteral("DayDate"));
+        for (rows->First(); !rows->Eof(); rows->Next())
+            stored[pair.key()].insert(day.AsDate(), id.AsString());
+    }
+    return stored;
 }
 
 } // namespace
@@ -83,8 +114,9 @@ void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberU
     EmbeddedConnection *const connection = store();
     // Bound on the database thread: escaping reads the session.
     DatabaseThread::run([&] {
-        storeRates(connection, {rateRow(connection, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate,
-                                        connection->literal(Source), connection->literal(QDateTime::currentDateTime()))});
+        storeRates(connection, {rateRow(connection, NewRecordID(), FromCurrency, ToCurrency, FromNumberUnits,
+                                        ToNumberUnits, DayDate, connection->literal(Source),
+                                        connection->literal(QDateTime::currentDateTime()))});
     });
     announce(StoreChange::rates(FromCurrency, ToCurrency));
 }
@@ -128,13 +160,16 @@ void Tdm::ExchangeRatesStore(const QList<ExchangeRateValue> &rates, const QStrin
                     pairs << pair;
                 lastOf[pair].insert(rates[i].DayDate, i);
             }
+            const QHash<QPair<int, int>, QHash<QDate, QString>> stored = storedRowsOf(connection, lastOf);
             QStringList rows;
             for (qsizetype i = 0; i < rates.size(); ++i) {
                 const ExchangeRateValue &rate = rates[i];
-                if (lastOf.value({rate.FromCurrency, rate.ToCurrency}).value(rate.DayDate) != i)
+                const QPair<int, int> pair{rate.FromCurrency, rate.ToCurrency};
+                if (lastOf.value(pair).value(rate.DayDate) != i)
                     continue;
-                rows << rateRow(connection, rate.FromCurrency, rate.ToCurrency, rate.FromNumberUnits,
-                                rate.ToNumberUnits, rate.DayDate, source, edited);
+                const QString id = stored.value(pair).value(rate.DayDate);
+                rows << rateRow(connection, id.isEmpty() ? NewRecordID() : id, rate.FromCurrency, rate.ToCurrency,
+                                rate.FromNumberUnits, rate.ToNumberUnits, rate.DayDate, source, edited);
             }
             storeRates(connection, rows);
             for (const QPair<int, int> &pair : pairs)
