@@ -125,7 +125,8 @@ QIcon QueryTableModel::rowIcon(int row) const
 
 QVariant QueryTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    // Views ask for the data of no item (a combo box's icon with nothing chosen): no data.
+    if (!index.isValid() || !checkIndex(index))
         return QVariant();
     const FieldDef &def = m_query->fieldDef(index.column());
     switch (role) {
@@ -183,7 +184,7 @@ void QueryTableModel::setEditable(bool editable)
 
 bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid)
+    if (role != Qt::EditRole || !index.isValid() || !checkIndex(index)
         || !(flags(index) & Qt::ItemIsEditable))
         return false;
     try {

@@ -103,6 +103,9 @@ private:
 
 void MainWindowTest::initTestCase()
 {
+    // Qt's own warnings of an index given to the wrong model or none: the window's use of
+    // its models is wrong somewhere.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QModelIndex.* is not valid|checkIndex")));
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     m_store = std::make_unique<StoreFixture>();
@@ -145,6 +148,7 @@ void MainWindowTest::initTestCase()
 
 void MainWindowTest::init()
 {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QModelIndex.* is not valid|checkIndex")));
     if (m_window->IsDevMode())
         m_window->ShowDev(false);
     if (m_window->localizer()->CurrentLanguage() != QLatin1String("Russian"))
