@@ -307,7 +307,10 @@ QStringList Tdm::GetExchangeRatesByDates(const QString &incur, const QString &ou
         }
         const QDate day = found->day;
         const QString rate = found->rate.toFixed4Text();
-        if (day.startOfDay() >= nDate)
+        // Current when asked for the day's first moment (midnight, or its first hour where
+        // the clocks skip midnight); the day's start is looked up only for a later time.
+        const QTime asked = nDate.time();
+        if (day == nDate.date() && (asked == QTime(0, 0) || asked <= day.startOfDay().time()))
             answers << QStringLiteral("C:") + rate;
         else
             answers << QStringLiteral("N:") + ShortDateText(day) + QLatin1Char('=') + rate;
