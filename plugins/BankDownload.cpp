@@ -51,7 +51,8 @@ QNetworkProxy proxyOf(const InetConnetOpt &options)
     else if (type == QLatin1String("SOCKS5"))
         proxy.setType(QNetworkProxy::Socks5Proxy);
     else
-        throw TessaranError("Bank.ProxyType", QStringLiteral("The proxy type \"%1\" is not supported; use HTTP or SOCKS5"),
+        throw TessaranError("Bank.ProxyType",
+                            QStringLiteral("The proxy type \"%1\" is not supported; use HTTP or SOCKS5"),
                             {options.TypeSocks});
     proxy.setHostName(options.Host.trimmed());
     proxy.setPort(quint16(options.port));
@@ -105,12 +106,14 @@ QUrl urlOf(const QString &address, const QString &path, const QUrlQuery &query)
     static const QRegularExpression portPattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[^/?#]*:(\\d+)(?:[/?#]|$)"));
     const QRegularExpressionMatch port = portPattern.match(base);
     if (port.hasMatch() && (port.captured(1).size() > 5 || port.captured(1).toInt() < 1 || port.captured(1).toInt() > MaxPort))
-        throw TessaranError("Bank.AddressPort", QStringLiteral("The port %1 of the bank's address \"%2\" is out of range (1 to %3)"),
+        throw TessaranError("Bank.AddressPort",
+                            QStringLiteral("The port %1 of the bank's address \"%2\" is out of range (1 to %3)"),
                             {TextExcerpt(port.captured(1)), TextExcerpt(address), QString::number(MaxPort)});
     QUrl url(base + path, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-        throw TessaranError("Bank.AddressScheme", QStringLiteral("The bank's address \"%1\" is not an http or https address"),
+        throw TessaranError("Bank.AddressScheme",
+                            QStringLiteral("The bank's address \"%1\" is not an http or https address"),
                             {TextExcerpt(address)});
     // Each value percent-encoded in full: a "&", "=", "+" or "#" in it stays within its
     // parameter. "/" is kept as the bank's days are written with it.

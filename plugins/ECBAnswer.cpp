@@ -39,7 +39,8 @@ QList<BankAnswer::Record> records(const QByteArray &body)
     const qsizetype value = header.indexOf(QStringLiteral("OBS_VALUE"));
     const qsizetype key = header.indexOf(QStringLiteral("KEY"));
     if (day < 0 || value < 0)
-        notRates(LocalizedText("Bank.EcbHeader", QStringLiteral("its header has no TIME_PERIOD and OBS_VALUE columns")), body);
+        notRates(LocalizedText("Bank.EcbHeader", QStringLiteral("its header has no TIME_PERIOD and OBS_VALUE columns")),
+                 body);
     QList<BankAnswer::Record> result;
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QStringList &row = rows.at(i);

@@ -25,7 +25,8 @@ LocalizedText storedText(int stored)
 
 // Hands the records to the host; answers why it stopped early (a record refused, a
 // cancel), or nothing, and sets `stored`. Errors of the host are thrown.
-std::optional<LocalizedText> storeRecords(iTesaranOutputIn &host, const Plan &plan, const QList<BankAnswer::Record> &records, int &stored)
+std::optional<LocalizedText> storeRecords(iTesaranOutputIn &host, const Plan &plan,
+                                          const QList<BankAnswer::Record> &records, int &stored)
 {
     const int count = int(records.size());
     AddValueRec value;
@@ -47,7 +48,8 @@ std::optional<LocalizedText> storeRecords(iTesaranOutputIn &host, const Plan &pl
         }
         if (rate.day < plan.days.first || rate.day > plan.days.last)
             return stop(BankAnswer::recordMessage(
-                record, {"Bank.DayOutside", QStringLiteral("was refused: the day lies outside the days asked for, %1 to %2"),
+                record, {"Bank.DayOutside",
+                         QStringLiteral("was refused: the day lies outside the days asked for, %1 to %2"),
                          {dayText(plan.days.first), dayText(plan.days.last)}}));
         if (record.id != plan.id)
             return stop(BankAnswer::recordMessage(
@@ -60,7 +62,8 @@ std::optional<LocalizedText> storeRecords(iTesaranOutputIn &host, const Plan &pl
         handedOver.insert(rate.day);
         host.Progress(i, count);
         if (host.Cancelled() && i + 1 < count)
-            return stop(LocalizedText("Bank.CancelledAfter", QStringLiteral("The update of %1 was cancelled after %2 of %3 rates"),
+            return stop(LocalizedText("Bank.CancelledAfter",
+                                      QStringLiteral("The update of %1 was cancelled after %2 of %3 rates"),
                                       {plan.currency, QString::number(i + 1), QString::number(count)}));
     }
     return stop(std::nullopt);

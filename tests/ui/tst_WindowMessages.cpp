@@ -25,8 +25,8 @@ namespace {
 
 const QDate first(2001, 3, 2);
 const QDate last(2001, 3, 14);
-const QString englishBank = QStringLiteral("The bank's answer is not a list of rates (its root element is <html>). It begins: ");
-const QString englishSkin = QStringLiteral("The skin \"Broken\" cannot be shown: the resource /DXSKINS/SKIN of \"");
+const QString englishBank =
+    QStringLiteral("The bank's answer is not a list of rates (its root element is <html>). It begins: ");
 
 } // namespace
 
@@ -59,8 +59,11 @@ private slots:
         // From here on the registry and the skins folders are the skin environment's.
         m_skins = std::make_unique<SkinFixtures::SkinEnvironment>();
         QVERIFY(m_skins->isValid());
-        m_skins->install(QStringLiteral("Broken"), QStringLiteral("Broken.rcc"),
+        m_skins->install(QStringLiteral("NoData"), QStringLiteral("NoData.rcc"),
                          SkinFixtures::skinLibrary("no start bytes"));
+        const QByteArray nameless = SkinFixtures::skinData(QString(), QStringLiteral("#336699"), QString());
+        m_skins->install(QStringLiteral("Nameless"), QStringLiteral("Nameless.rcc"),
+                         SkinFixtures::skinLibrary(nameless));
         QVERIFY(m_bank.listen());
         qputenv("TESSARAN_CBR_ADDRESS", m_bank.address().toUtf8());
         QVERIFY(QFile::copy(qEnvironmentVariable("TESSARAN_PROGRAM_DIR") + QStringLiteral("/ToISOFromCBR.ini"),
@@ -82,16 +85,19 @@ private slots:
     void bankFailureInTheLanguage_data()
     {
         languages();
-        QTest::newRow("Russian") << QStringLiteral("Russian")
-                                 << QStringLiteral("Ответ банка не является списком курсов (его корневой элемент — <html>). "
-                                                   "Начало ответа: ");
+        QTest::newRow("Russian")
+            << QStringLiteral("Russian")
+            << QStringLiteral("Ответ банка не является списком курсов (его корневой элемент — <html>). "
+                              "Начало ответа: ");
         QTest::newRow("English") << QStringLiteral("English") << englishBank;
-        QTest::newRow("German") << QStringLiteral("German")
-                                << QStringLiteral("Die Antwort der Bank ist keine Kursliste (ihr Wurzelelement ist <html>). "
-                                                  "Sie beginnt mit: ");
-        QTest::newRow("Ukrainian") << QStringLiteral("Ukrainian")
-                                   << QStringLiteral("Відповідь банку не є списком курсів (його кореневий елемент — <html>). "
-                                                     "Початок відповіді: ");
+        QTest::newRow("German")
+            << QStringLiteral("German")
+            << QStringLiteral("Die Antwort der Bank ist keine Kursliste (ihr Wurzelelement ist <html>). "
+                              "Sie beginnt mit: ");
+        QTest::newRow("Ukrainian")
+            << QStringLiteral("Ukrainian")
+            << QStringLiteral("Відповідь банку не є списком курсів (його кореневий елемент — <html>). "
+                              "Початок відповіді: ");
     }
 
     void bankFailureInTheLanguage()
@@ -124,39 +130,82 @@ private slots:
         QVERIFY2(run.error.startsWith(englishBank), qPrintable(run.error));
     }
 
+    // A library without skin data, and one whose skin data names no skin (a message
+    // quoting another).
     void brokenSkinInTheLanguage_data()
     {
         languages();
+        QTest::addColumn<QString>("skin");
         QTest::addColumn<QString>("ends");
-        QTest::newRow("Russian") << QStringLiteral("Russian")
-                                 << QStringLiteral("Скин «Broken» невозможно показать: ресурс /DXSKINS/SKIN в «")
-                                 << QStringLiteral("не содержит данных скина (нет байта 6, за которым через четыре байта "
-                                                   "следует «d»). Оформление остаётся прежним.");
-        QTest::newRow("English") << QStringLiteral("English") << englishSkin
-                                 << QStringLiteral("holds no skin data (no byte 6 followed four bytes later by \"d\"). "
-                                                   "The look stays as it was.");
-        QTest::newRow("German") << QStringLiteral("German")
-                                << QStringLiteral("Der Skin „Broken“ kann nicht angezeigt werden: die Ressource /DXSKINS/SKIN "
-                                                  "von „")
-                                << QStringLiteral("enthält keine Skin-Daten (kein Byte 6, dem vier Bytes später ein „d“ "
-                                                  "folgt). Das Aussehen bleibt, wie es war.");
-        QTest::newRow("Ukrainian") << QStringLiteral("Ukrainian")
-                                   << QStringLiteral("Скін «Broken» неможливо показати: ресурс /DXSKINS/SKIN у «")
-                                   << QStringLiteral("не містить даних скіна (немає байта 6, за яким через чотири байти йде "
-                                                     "«d»). Оформлення залишається попереднім.");
+        QTest::addColumn<QString>("english");
+        const QString noData = QStringLiteral("NoData");
+        const QString nameless = QStringLiteral("Nameless");
+        const QString englishNoData =
+            QStringLiteral("The skin \"NoData\" cannot be shown: the resource /DXSKINS/SKIN of \"");
+        const QString englishNameless = QStringLiteral("The skin \"Nameless\" cannot be shown: the skin data in \"");
+        QTest::newRow("Russian, no skin data")
+            << QStringLiteral("Russian")
+            << QStringLiteral("Скин «NoData» невозможно показать: ресурс /DXSKINS/SKIN в «")
+            << noData
+            << QStringLiteral("не содержит данных скина (нет байта 6, за которым через четыре байта следует «d»). "
+                              "Оформление остаётся прежним.")
+            << englishNoData;
+        QTest::newRow("Russian, nameless")
+            << QStringLiteral("Russian") << QStringLiteral("Скин «Nameless» невозможно показать: данные скина в «")
+            << nameless
+            << QStringLiteral("» невозможно прочитать: в них не указано имя скина ([Skin] Name=). "
+                              "Оформление остаётся прежним.")
+            << englishNameless;
+        QTest::newRow("English, no skin data")
+            << QStringLiteral("English") << englishNoData << noData
+            << QStringLiteral("holds no skin data (no byte 6 followed four bytes later by \"d\"). "
+                              "The look stays as it was.")
+            << englishNoData;
+        QTest::newRow("English, nameless")
+            << QStringLiteral("English") << englishNameless << nameless
+            << QStringLiteral("\" cannot be read: it names no skin ([Skin] Name=). The look stays as it was.")
+            << englishNameless;
+        QTest::newRow("German, no skin data")
+            << QStringLiteral("German")
+            << QStringLiteral("Der Skin „NoData“ kann nicht angezeigt werden: die Ressource /DXSKINS/SKIN von „")
+            << noData
+            << QStringLiteral("enthält keine Skin-Daten (kein Byte 6, dem vier Bytes später ein „d“ folgt). "
+                              "Das Aussehen bleibt, wie es war.")
+            << englishNoData;
+        QTest::newRow("German, nameless")
+            << QStringLiteral("German")
+            << QStringLiteral("Der Skin „Nameless“ kann nicht angezeigt werden: die Skin-Daten in „") << nameless
+            << QStringLiteral("“ können nicht gelesen werden: sie nennen keinen Skin ([Skin] Name=). "
+                              "Das Aussehen bleibt, wie es war.")
+            << englishNameless;
+        QTest::newRow("Ukrainian, no skin data")
+            << QStringLiteral("Ukrainian")
+            << QStringLiteral("Скін «NoData» неможливо показати: ресурс /DXSKINS/SKIN у «")
+            << noData
+            << QStringLiteral("не містить даних скіна (немає байта 6, за яким через чотири байти йде «d»). "
+                              "Оформлення залишається попереднім.")
+            << englishNoData;
+        QTest::newRow("Ukrainian, nameless")
+            << QStringLiteral("Ukrainian") << QStringLiteral("Скін «Nameless» неможливо показати: дані скіна в «")
+            << nameless
+            << QStringLiteral("» неможливо прочитати: у них не вказано ім'я скіна ([Skin] Name=). "
+                              "Оформлення залишається попереднім.")
+            << englishNameless;
     }
 
     void brokenSkinInTheLanguage()
     {
         QFETCH(QString, language);
         QFETCH(QString, begins);
+        QFETCH(QString, skin);
         QFETCH(QString, ends);
+        QFETCH(QString, english);
         choose(language);
         QComboBox *selector = window().cxBarEditItem2;
         // Registered after the window listed its skins: listed here as the selector lists one.
-        if (selector->findData(QStringLiteral("Broken")) < 0)
-            selector->addItem(QStringLiteral("Broken"), QStringLiteral("Broken"));
-        const int item = selector->findData(QStringLiteral("Broken"));
+        if (selector->findData(skin) < 0)
+            selector->addItem(skin, skin);
+        const int item = selector->findData(skin);
         const int asked = MessageBox::askedCount();
         MessageBox::setNextAnswer(QMessageBox::Ok);
         selector->setCurrentIndex(item);
@@ -168,10 +217,10 @@ private slots:
 
         // What a client of the bus is answered.
         try {
-            ApplySkin(QStringLiteral("Broken"));
+            ApplySkin(skin);
             QFAIL("The broken skin was shown");
         } catch (const TessaranError &error) {
-            QVERIFY2(error.message().startsWith(englishSkin), qPrintable(error.message()));
+            QVERIFY2(error.message().startsWith(english), qPrintable(error.message()));
         }
     }
 };
