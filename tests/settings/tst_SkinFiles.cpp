@@ -284,7 +284,7 @@ void TestSkinFiles::everyTruncationIsCaught()
     for (qsizetype length = 0; length < file.size(); ++length) {
         const ResourceFileCheck::Result result = ResourceFileCheck::check(file.left(length));
         QVERIFY2(result.verdict != ResourceFileCheck::Verdict::Sound, qPrintable(QString::number(length)));
-        QVERIFY(!result.reason.isEmpty());
+        QVERIFY(!result.reason.text().isEmpty());
     }
 }
 
