@@ -12,11 +12,12 @@ namespace BankAnswer {
 
 namespace {
 
-[[noreturn]] void notRates(const QString &why, const QByteArray &body)
+[[noreturn]] void notRates(const LocalizedText &why, const QByteArray &body)
 {
-    throw TessaranError(QStringLiteral("The bank's answer is not a list of rates (%1). It begins: %2")
-                            .arg(why, AnswerExcerpt(body)));
+    throw TessaranError("Bank.NotRates", QStringLiteral("The bank's answer is not a list of rates (%1). It begins: %2"),
+                        {why, AnswerExcerpt(body)});
 }
+
 
 // The text of the current element, which must hold text only.
 QString elementText(QXmlStreamReader &xml)
@@ -48,15 +49,16 @@ QList<Record> records(const QByteArray &body)
     try {
         text = DecodeXmlBytes(body);
     } catch (const TessaranError &error) {
-        notRates(error.message(), body);
+        notRates(error.text(), body);
     }
     QXmlStreamReader xml(text);
     if (!xml.readNextStartElement()) {
-        notRates(xml.hasError() ? QStringLiteral("not XML: %1").arg(xml.errorString()) : QStringLiteral("no element"),
+        notRates(xml.hasError() ? LocalizedText("Bank.NotXml", QStringLiteral("not XML: %1"), {xml.errorString()})
+                                : LocalizedText("Bank.NoElement", QStringLiteral("no element")),
                  body);
     }
     if (xml.name() != QLatin1String("ValCurs"))
-        notRates(QStringLiteral("its root element is <%1>").arg(xml.name()), body);
+        notRates({"Bank.RootElement", QStringLiteral("its root element is <%1>"), {xml.name().toString()}}, body);
 
     QList<Record> result;
     QString refusal;
@@ -73,38 +75,45 @@ QList<Record> records(const QByteArray &body)
     while (!xml.atEnd())
         xml.readNext();
     if (xml.hasError())
-        notRates(QStringLiteral("not XML: %1 at line %2").arg(xml.errorString()).arg(xml.lineNumber()), body);
+        notRates({"Bank.NotXmlAtLine", QStringLiteral("not XML: %1 at line %2"),
+                  {xml.errorString(), QString::number(xml.lineNumber())}},
+                 body);
     if (!refusal.trimmed().isEmpty() && result.isEmpty())
-        throw TessaranError(QStringLiteral("The bank refused the request: %1").arg(TextExcerpt(refusal.simplified())));
+        throw TessaranError("Bank.Refused", QStringLiteral("The bank refused the request: %1"),
+                            {TextExcerpt(refusal.simplified())});
     return result;
 }
 
-QString recordMessage(const Record &record, const QString &what)
+LocalizedText recordMessage(const Record &record, const LocalizedText &what)
 {
-    const QString day = record.date.isEmpty() ? QStringLiteral("an unnamed day") : TextExcerpt(record.date);
-    return QStringLiteral("The bank's record of %1 %2 (the record's Id: %3)")
-        .arg(day, what, record.id.isEmpty() ? QStringLiteral("none") : QLatin1Char('"') + TextExcerpt(record.id) + QLatin1Char('"'));
+    const LocalizedText day = record.date.isEmpty() ? LocalizedText("Bank.UnnamedDay", QStringLiteral("an unnamed day"))
+                                                    : TextExcerpt(record.date);
+    const LocalizedText id = record.id.isEmpty() ? LocalizedText("Bank.NoId", QStringLiteral("none"))
+                                                 : QString(QLatin1Char('"') + TextExcerpt(record.id) + QLatin1Char('"'));
+    return {"Bank.Record", QStringLiteral("The bank's record of %1 %2 (the record's Id: %3)"), {day, what, id}};
 }
 
 Rate convert(const Record &record, const Notation &notation)
 {
-    const auto fail = [&](const QString &what, const QString &text) {
-        throw TessaranError(recordMessage(record, QStringLiteral("does not convert: %1 \"%2\"").arg(what, TextExcerpt(text))));
+    const auto fail = [&](const LocalizedText &what, const QString &text) {
+        throw TessaranError(recordMessage(
+            record, {"Bank.DoesNotConvert", QStringLiteral("does not convert: %1 \"%2\""), {what, TextExcerpt(text)}}));
     };
-    const auto refuse = [&](const QString &what, const QString &text, const QString &why) {
-        throw TessaranError(
-            recordMessage(record, QStringLiteral("was refused: %1 \"%2\" %3").arg(what, TextExcerpt(text), why)));
+    const auto refuse = [&](const QString &what, const QString &text, const LocalizedText &why) {
+        throw TessaranError(recordMessage(
+            record, {"Bank.ValueRefused", QStringLiteral("was refused: %1 \"%2\" %3"), {what, TextExcerpt(text), why}}));
     };
     const std::optional<QDate> day = notation.day ? notation.day(record.date) : BankFormat::day(record.date);
     if (!day)
-        fail(QStringLiteral("the day"), record.date);
+        fail(LocalizedText("Bank.TheDay", QStringLiteral("the day")), record.date);
     const std::optional<Currency> value = BankFormat::number(record.value, notation.decimalPoint);
     if (!value)
         fail(QStringLiteral("Value"), record.value);
     const std::optional<Currency> nominal = BankFormat::number(record.nominal, notation.decimalPoint);
     if (!nominal)
         fail(QStringLiteral("Nominal"), record.nominal);
-    const QString notInRange = QStringLiteral("is not above 0 and below 100000000000000");
+    const LocalizedText notInRange("Bank.NotInRange", QStringLiteral("is not above 0 and below %1"),
+                                   {QStringLiteral("100000000000000")});
     if (value->units() <= 0 || value->units() >= MaxAmountUnits)
         refuse(QStringLiteral("Value"), record.value, notInRange);
     if (nominal->units() <= 0 || nominal->units() >= MaxAmountUnits)
@@ -112,7 +121,8 @@ Rate convert(const Record &record, const Notation &notation)
     // Below half a ten-thousandth per unit the stored rate would read as 0.
     if (double(value->units()) / double(nominal->units()) * double(Currency::Scale) < 0.5)
         refuse(QStringLiteral("Value"), record.value,
-               QStringLiteral("for a nominal of \"%1\" gives a rate of one unit that rounds to 0").arg(TextExcerpt(record.nominal)));
+               {"Bank.RoundsToZero", QStringLiteral("for a nominal of \"%1\" gives a rate of one unit that rounds to 0"),
+                {TextExcerpt(record.nominal)}});
     return {*day, *value, *nominal};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LocalizedText.h"
+
 #include "platform/Currency.h"
 
 #include <QByteArray>
@@ -57,6 +59,6 @@ Rate convert(const Record &record, const Notation &notation = {});
 
 // "The bank's record of 01.09.2018 <what> (the record's Id: "R01235")": a message about
 // the record, its texts cut to a readable length.
-QString recordMessage(const Record &record, const QString &what);
+LocalizedText recordMessage(const Record &record, const LocalizedText &what);
 
 } // namespace BankAnswer

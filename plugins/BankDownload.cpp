@@ -39,9 +39,11 @@ QNetworkProxy proxyOf(const InetConnetOpt &options)
     if (!options.UseProxy)
         return QNetworkProxy(QNetworkProxy::NoProxy);
     if (options.Host.trimmed().isEmpty())
-        throw TessaranError(QStringLiteral("The proxy host is empty: set ProxyHost, or ProxyUse 0 to connect directly"));
+        throw TessaranError("Bank.ProxyHostEmpty",
+                            QStringLiteral("The proxy host is empty: set ProxyHost, or ProxyUse 0 to connect directly"));
     if (options.port < 1 || options.port > MaxPort)
-        throw TessaranError(QStringLiteral("The proxy port %1 is out of range (1 to %2)").arg(options.port).arg(MaxPort));
+        throw TessaranError("Bank.ProxyPort", QStringLiteral("The proxy port %1 is out of range (1 to %2)"),
+                            {QString::number(options.port), QString::number(MaxPort)});
     const QString type = options.TypeSocks.trimmed().toUpper();
     QNetworkProxy proxy;
     if (type == QLatin1String("HTTP"))
@@ -49,7 +51,9 @@ QNetworkProxy proxyOf(const InetConnetOpt &options)
     else if (type == QLatin1String("SOCKS5"))
         proxy.setType(QNetworkProxy::Socks5Proxy);
     else
-        throw TessaranError(QStringLiteral("The proxy type \"%1\" is not supported; use HTTP or SOCKS5").arg(options.TypeSocks));
+        throw TessaranError("Bank.ProxyType",
+                            QStringLiteral("The proxy type \"%1\" is not supported; use HTTP or SOCKS5"),
+                            {options.TypeSocks});
     proxy.setHostName(options.Host.trimmed());
     proxy.setPort(quint16(options.port));
     if (options.UseAuthorization) {
@@ -60,20 +64,22 @@ QNetworkProxy proxyOf(const InetConnetOpt &options)
 }
 
 // ", through the SOCKS5 proxy host:port" for the messages of a download through a proxy.
-QString throughProxy(const QNetworkProxy &proxy)
+LocalizedText throughProxy(const QNetworkProxy &proxy)
 {
     if (proxy.type() == QNetworkProxy::NoProxy || proxy.type() == QNetworkProxy::DefaultProxy)
         return QString();
     const QString type = proxy.type() == QNetworkProxy::Socks5Proxy ? QStringLiteral("SOCKS5") : QStringLiteral("HTTP");
-    return QStringLiteral(", through the %1 proxy %2:%3").arg(type, proxy.hostName()).arg(proxy.port());
+    return {"Bank.ThroughProxy", QStringLiteral(", through the %1 proxy %2:%3"),
+            {type, proxy.hostName(), QString::number(proxy.port())}};
 }
 
 // What the proxy's refusal of its login means for the person who set it up.
-QString loginRefusal(const QNetworkProxy &proxy)
+LocalizedText loginRefusal(const QNetworkProxy &proxy)
 {
     if (proxy.user().isEmpty())
-        return QStringLiteral("The proxy asks for a user and password, and none is set.");
-    return QStringLiteral("The proxy did not accept the user \"%1\" and its password.").arg(proxy.user());
+        return {"Bank.ProxyLoginMissing", QStringLiteral("The proxy asks for a user and password, and none is set.")};
+    return {"Bank.ProxyLoginRefused", QStringLiteral("The proxy did not accept the user \"%1\" and its password."),
+            {proxy.user()}};
 }
 
 QNetworkRequest requestOf(const BankSettings &settings, const QUrl &url)
@@ -100,13 +106,15 @@ QUrl urlOf(const QString &address, const QString &path, const QUrlQuery &query)
     static const QRegularExpression portPattern(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://[^/?#]*:(\\d+)(?:[/?#]|$)"));
     const QRegularExpressionMatch port = portPattern.match(base);
     if (port.hasMatch() && (port.captured(1).size() > 5 || port.captured(1).toInt() < 1 || port.captured(1).toInt() > MaxPort))
-        throw TessaranError(QStringLiteral("The port %1 of the bank's address \"%2\" is out of range (1 to %3)")
-                                .arg(TextExcerpt(port.captured(1)), TextExcerpt(address))
-                                .arg(MaxPort));
+        throw TessaranError("Bank.AddressPort",
+                            QStringLiteral("The port %1 of the bank's address \"%2\" is out of range (1 to %3)"),
+                            {TextExcerpt(port.captured(1)), TextExcerpt(address), QString::number(MaxPort)});
     QUrl url(base + path, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-        throw TessaranError(QStringLiteral("The bank's address \"%1\" is not an http or https address").arg(TextExcerpt(address)));
+        throw TessaranError("Bank.AddressScheme",
+                            QStringLiteral("The bank's address \"%1\" is not an http or https address"),
+                            {TextExcerpt(address)});
     // Each value percent-encoded in full: a "&", "=", "+" or "#" in it stays within its
     // parameter. "/" is kept as the bank's days are written with it.
     QStringList encoded;
@@ -190,32 +198,34 @@ QByteArray get(const Connection &connection, const QString &path, const QUrlQuer
     if (end != End::Finished) {
         reply->abort();
         if (end == End::TooLarge)
-            throw TessaranError(QStringLiteral("The bank's answer exceeded the limit of %1 MB (%2); the download was ended")
-                                    .arg(MaxAnswerBytes / (1024 * 1024))
-                                    .arg(reply->url().toDisplayString()));
+            throw TessaranError("Bank.TooLarge",
+                                QStringLiteral("The bank's answer exceeded the limit of %1 MB (%2); the download was ended"),
+                                {QString::number(MaxAnswerBytes / (1024 * 1024)), reply->url().toDisplayString()});
         if (end == End::Undecodable)
-            throw TessaranError(QStringLiteral("The bank's answer could not be decoded (%1): %2")
-                                    .arg(reply->url().toDisplayString(), decoder->error()));
+            throw TessaranError("Bank.Undecodable", QStringLiteral("The bank's answer could not be decoded (%1): %2"),
+                                {reply->url().toDisplayString(), decoder->error()});
         if (end == End::Cancelled)
-            throw TessaranError(QStringLiteral("The download from the bank was cancelled"));
+            throw TessaranError("Bank.DownloadCancelled", QStringLiteral("The download from the bank was cancelled"));
         if (end == End::Stopped)
-            throw TessaranError(QStringLiteral("The download from the bank was stopped: the program is ending"));
-        throw TessaranError(QStringLiteral("The bank did not answer within %1 s (%2%3)")
-                                .arg(double(settings.timeout.count()) / 1000.0)
-                                .arg(reply->url().toDisplayString(), throughProxy(proxyUsed(reply->url()))));
+            throw TessaranError("Bank.DownloadStopped",
+                                QStringLiteral("The download from the bank was stopped: the program is ending"));
+        throw TessaranError("Bank.TimedOut", QStringLiteral("The bank did not answer within %1 s (%2%3)"),
+                            {QStringLiteral("%1").arg(double(settings.timeout.count()) / 1000.0),
+                             reply->url().toDisplayString(), throughProxy(proxyUsed(reply->url()))});
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError)
-        throw TessaranError(QStringLiteral("The bank's address redirects in a loop or to an unsafe address (%1): %2")
-                                .arg(reply->url().toDisplayString(), reply->errorString()));
+        throw TessaranError("Bank.RedirectLoop",
+                            QStringLiteral("The bank's address redirects in a loop or to an unsafe address (%1): %2"),
+                            {reply->url().toDisplayString(), reply->errorString()});
     const auto unreachable = [&] {
         const QNetworkProxy proxy = proxyUsed(reply->url());
-        QString message = QStringLiteral("The bank could not be reached at %1%2: %3")
-                              .arg(reply->url().toDisplayString(), throughProxy(proxy), reply->errorString());
+        const LocalizedText message("Bank.Unreachable", QStringLiteral("The bank could not be reached at %1%2: %3"),
+                                    {reply->url().toDisplayString(), throughProxy(proxy), reply->errorString()});
         if (error == QNetworkReply::ProxyAuthenticationRequiredError)
-            message += QStringLiteral(". ") + loginRefusal(proxy);
+            return TessaranError("Bank.UnreachableLogin", QStringLiteral("%1. %2"), {message, loginRefusal(proxy)});
         return TessaranError(message);
     };
     // A failure below HTTP (a refused connection, TLS) or a proxy's own answer (407) is
@@ -224,16 +234,16 @@ QByteArray get(const Connection &connection, const QString &path, const QUrlQuer
         throw unreachable();
     const QByteArray location = reply->rawHeader("Location");
     if (status.toInt() / 100 == 3 && !location.isEmpty()) {
-        throw TessaranError(QStringLiteral("The bank's address %1 redirects to \"%2\", which was refused: only http and "
-                                           "https addresses are followed, and https never to http")
-                                .arg(reply->url().toDisplayString(), TextExcerpt(QString::fromUtf8(location))));
+        throw TessaranError("Bank.RedirectRefused",
+                            QStringLiteral("The bank's address %1 redirects to \"%2\", which was refused: only http and "
+                                           "https addresses are followed, and https never to http"),
+                            {reply->url().toDisplayString(), TextExcerpt(QString::fromUtf8(location))});
     }
     if (status.isValid() && status.toInt() != 200) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        throw StatusError(QStringLiteral("The bank answered HTTP %1%2 for %3. It begins: %4")
-                              .arg(status.toInt())
-                              .arg(reason.isEmpty() ? QString() : QLatin1Char(' ') + reason)
-                              .arg(reply->url().toDisplayString(), AnswerExcerpt(body)),
+        throw StatusError({"Bank.Status", QStringLiteral("The bank answered HTTP %1%2 for %3. It begins: %4"),
+                           {QString::number(status.toInt()), reason.isEmpty() ? QString() : QLatin1Char(' ') + reason,
+                            reply->url().toDisplayString(), AnswerExcerpt(body)}},
                           status.toInt(), body);
     }
     if (error != QNetworkReply::NoError)

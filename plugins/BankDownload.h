@@ -35,8 +35,8 @@ inline constexpr qint64 MaxAnswerBytes = 8 * 1024 * 1024;
 class StatusError : public TessaranError
 {
 public:
-    StatusError(const QString &message, int status, QByteArray body)
-        : TessaranError(message), m_status(status), m_body(std::move(body)) {}
+    StatusError(LocalizedText message, int status, QByteArray body)
+        : TessaranError(std::move(message)), m_status(status), m_body(std::move(body)) {}
 
     int status() const { return m_status; }
     const QByteArray &body() const { return m_body; }

@@ -14,12 +14,11 @@ QString headerValue(const RegistryKey &key, const QString &name, const QString &
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char16_t c = value.at(i).unicode();
         if (c < u' ' || c == 0x7F)
-            throw TessaranError(QStringLiteral("The setting %1 holds a control character (code %2 at position %3): "
-                                               "a header value must be one line of text. It reads \"%4\"")
-                                    .arg(name)
-                                    .arg(int(c))
-                                    .arg(i + 1)
-                                    .arg(TextExcerpt(value.simplified())));
+            throw TessaranError("Bank.ControlCharacter",
+                                QStringLiteral("The setting %1 holds a control character (code %2 at position %3): "
+                                               "a header value must be one line of text. It reads \"%4\""),
+                                {name, QString::number(int(c)), QString::number(i + 1),
+                                 TextExcerpt(value.simplified())});
     }
     return value;
 }
@@ -35,7 +34,9 @@ BankSettings BankSettings::load(const BankAddress &bank)
     settings.accept = headerValue(key, QStringLiteral("CBRAccept"), settings.accept);
     const qint32 seconds = key.readIntegerOr(QStringLiteral("CBRTimeout"), qint32(settings.timeout.count() / 1000));
     if (seconds <= 0)
-        throw TessaranError(QStringLiteral("The setting CBRTimeout must be a number of seconds above 0, not %1").arg(seconds));
+        throw TessaranError("Bank.Timeout",
+                            QStringLiteral("The setting CBRTimeout must be a number of seconds above 0, not %1"),
+                            {QString::number(seconds)});
     settings.timeout = std::chrono::seconds(seconds);
     const QString overridden = qEnvironmentVariable(qPrintable(bank.environment));
     if (!overridden.isEmpty())

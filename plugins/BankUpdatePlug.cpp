@@ -48,7 +48,7 @@ bool BankUpdatePlug::Execute()
     m_lastStored = 0;
     const std::shared_ptr<iTesaranOutputIn> runHost = m_host;
     if (!runHost)
-        throw TessaranError(QStringLiteral("The update plug-in has no host to hand its values to"));
+        throw TessaranError("Bank.NoHost", QStringLiteral("The update plug-in has no host to hand its values to"));
     const RatesRun::Exclusive exclusive;
     const QString refused = refusal(*runHost);
     if (!refused.isEmpty()) {

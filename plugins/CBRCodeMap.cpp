@@ -29,12 +29,14 @@ IniDocument loadMap(const QString &path)
     if (!file.exists())
         return IniDocument();
     if (!file.open(QIODevice::ReadOnly))
-        throw TessaranError(QStringLiteral("Cannot read the file \"%1\": %2").arg(path, file.errorString()));
+        throw TessaranError("Bank.FileUnreadable", QStringLiteral("Cannot read the file \"%1\": %2"),
+                            {path, file.errorString()});
     const QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0'))
-        throw TessaranError(QStringLiteral("The file \"%1\" is not in a supported encoding (it looks like UTF-16 or "
-                                           "UTF-32); save it as UTF-8, ASCII or Windows-1251")
-                                .arg(path));
+        throw TessaranError("Bank.FileEncoding",
+                            QStringLiteral("The file \"%1\" is not in a supported encoding (it looks like UTF-16 or "
+                                           "UTF-32); save it as UTF-8, ASCII or Windows-1251"),
+                            {path});
     return IniDocument::fromText(QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes));
 }
 

@@ -6,24 +6,27 @@
 
 #include <QSet>
 
+#include <optional>
+
 namespace RatesRun {
 
 namespace {
 
 bool running = false;
 
-QString storedText(int stored)
+LocalizedText storedText(int stored)
 {
     if (stored == 0)
-        return QStringLiteral("no rate was stored");
+        return {"Bank.NoRateStored", QStringLiteral("no rate was stored")};
     if (stored == 1)
-        return QStringLiteral("1 rate was stored and stays stored");
-    return QStringLiteral("%1 rates were stored and stay stored").arg(stored);
+        return {"Bank.OneRateStored", QStringLiteral("1 rate was stored and stays stored")};
+    return {"Bank.RatesStored", QStringLiteral("%1 rates were stored and stay stored"), {QString::number(stored)}};
 }
 
 // Hands the records to the host; answers why it stopped early (a record refused, a
-// cancel), or an empty text, and sets `stored`. Errors of the host are thrown.
-QString storeRecords(iTesaranOutputIn &host, const Plan &plan, const QList<BankAnswer::Record> &records, int &stored)
+// cancel), or nothing, and sets `stored`. Errors of the host are thrown.
+std::optional<LocalizedText> storeRecords(iTesaranOutputIn &host, const Plan &plan,
+                                          const QList<BankAnswer::Record> &records, int &stored)
 {
     const int count = int(records.size());
     AddValueRec value;
@@ -31,7 +34,7 @@ QString storeRecords(iTesaranOutputIn &host, const Plan &plan, const QList<BankA
     value.par1 = plan.from;
     value.par2 = plan.to;
     QSet<QDate> handedOver;
-    const auto stop = [&](const QString &why) {
+    const auto stop = [&](std::optional<LocalizedText> why) {
         stored = int(handedOver.size());
         return why;
     };
@@ -41,15 +44,17 @@ QString storeRecords(iTesaranOutputIn &host, const Plan &plan, const QList<BankA
         try {
             rate = BankAnswer::convert(record, plan.notation);
         } catch (const TessaranError &error) {
-            return stop(error.message());
+            return stop(error.text());
         }
         if (rate.day < plan.days.first || rate.day > plan.days.last)
-            return stop(BankAnswer::recordMessage(record, QStringLiteral("was refused: the day lies outside the days "
-                                                                         "asked for, %1 to %2")
-                                                              .arg(dayText(plan.days.first), dayText(plan.days.last))));
+            return stop(BankAnswer::recordMessage(
+                record, {"Bank.DayOutside",
+                         QStringLiteral("was refused: the day lies outside the days asked for, %1 to %2"),
+                         {dayText(plan.days.first), dayText(plan.days.last)}}));
         if (record.id != plan.id)
             return stop(BankAnswer::recordMessage(
-                record, QStringLiteral("was refused: it is not of the currency asked for, %1").arg(TextExcerpt(plan.id))));
+                record, {"Bank.OtherCurrency", QStringLiteral("was refused: it is not of the currency asked for, %1"),
+                         {TextExcerpt(plan.id)}}));
         value.Date = rate.day;
         value.Value1 = plan.valueInTo ? rate.nominal : rate.value;
         value.Value2 = plan.valueInTo ? rate.value : rate.nominal;
@@ -57,12 +62,11 @@ QString storeRecords(iTesaranOutputIn &host, const Plan &plan, const QList<BankA
         handedOver.insert(rate.day);
         host.Progress(i, count);
         if (host.Cancelled() && i + 1 < count)
-            return stop(QStringLiteral("The update of %1 was cancelled after %2 of %3 rates")
-                            .arg(plan.currency)
-                            .arg(i + 1)
-                            .arg(count));
+            return stop(LocalizedText("Bank.CancelledAfter",
+                                      QStringLiteral("The update of %1 was cancelled after %2 of %3 rates"),
+                                      {plan.currency, QString::number(i + 1), QString::number(count)}));
     }
-    return stop(QString());
+    return stop(std::nullopt);
 }
 
 } // namespace
@@ -94,7 +98,8 @@ QString daysRefusal(const DayRange &days)
 Exclusive::Exclusive()
 {
     if (running)
-        throw TessaranError(QStringLiteral("Another update of the exchange rates is running; try again when it has ended."));
+        throw TessaranError("Bank.AnotherRun",
+                            QStringLiteral("Another update of the exchange rates is running; try again when it has ended."));
     running = true;
 }
 
@@ -116,10 +121,10 @@ int run(iTesaranOutputIn &host, const Plan &plan, const std::function<QList<Bank
     try {
         const QList<BankAnswer::Record> records = fetch();
         int stored = 0;
-        const QString stopped = storeRecords(host, plan, records, stored);
+        const std::optional<LocalizedText> stopped = storeRecords(host, plan, records, stored);
         endRun();
-        if (!stopped.isEmpty())
-            throw TessaranError(stopped + QStringLiteral("; ") + storedText(stored) + QLatin1Char('.'));
+        if (stopped)
+            throw TessaranError("Bank.Stopped", QStringLiteral("%1; %2."), {*stopped, storedText(stored)});
         return stored;
     } catch (const TessaranError &error) {
         if (ended)
@@ -127,7 +132,8 @@ int run(iTesaranOutputIn &host, const Plan &plan, const std::function<QList<Bank
         try {
             endRun();
         } catch (const TessaranError &endError) {
-            throw TessaranError(error.message() + QStringLiteral(" Ending the run failed too: ") + endError.message());
+            throw TessaranError("Bank.EndFailed", QStringLiteral("%1 Ending the run failed too: %2"),
+                                {error.text(), endError.text()});
         }
         throw;
     }

@@ -22,7 +22,7 @@ QString decodeStrict(QStringDecoder &decoder, const QByteArray &bytes, const QSt
 {
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw TessaranError(QStringLiteral("The answer is not valid %1 text").arg(encoding));
+        throw TessaranError("Bank.InvalidText", QStringLiteral("The answer is not valid %1 text"), {encoding});
     return text;
 }
 
@@ -47,6 +47,7 @@ QString DecodeXmlBytes(const QByteArray &bytes)
     }
     QStringDecoder other(encoding.toLatin1().constData());
     if (!other.isValid())
-        throw TessaranError(QStringLiteral("The answer declares the encoding \"%1\", which cannot be read").arg(encoding));
+        throw TessaranError("Bank.UnknownEncoding",
+                            QStringLiteral("The answer declares the encoding \"%1\", which cannot be read"), {encoding});
     return decodeStrict(other, bytes, encoding);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/LocalizedText.h"
+
 #include <QByteArray>
-#include <QString>
 
 #include <optional>
 
@@ -20,7 +21,7 @@ enum class Verdict {
 struct Result
 {
     Verdict verdict = Verdict::Sound;
-    QString reason; // what is wrong, for a message; empty when sound
+    LocalizedText reason; // what is wrong, for a message; empty when sound
 };
 
 // Walks the whole tree from the root: every node, name and data block must lie inside

@@ -51,11 +51,12 @@ void readColours(const IniDocument &ini, const QString &section,
     for (const QString &key : ini.keyNames(section)) {
         const std::optional<QPalette::ColorRole> role = roleNamed(key);
         if (!role)
-            throw TessaranError(QStringLiteral("[%1] names the unknown colour role \"%2\"").arg(section, key));
+            throw TessaranError("Skin.UnknownRole", QStringLiteral("[%1] names the unknown colour role \"%2\""),
+                                {section, key});
         const QString text = ini.readString(section, key);
         const QColor colour = QColor::fromString(text);
         if (!colour.isValid())
-            throw TessaranError(QStringLiteral("[%1] %2=%3 is not a colour").arg(section, key, text));
+            throw TessaranError("Skin.NotColour", QStringLiteral("[%1] %2=%3 is not a colour"), {section, key, text});
         if (group)
             palette.setColor(*group, *role, colour);
         else
@@ -99,24 +100,24 @@ qsizetype SkinData::startIn(const QByteArray &resource)
 SkinData SkinData::read(const QByteArray &data)
 {
     if (!data.startsWith(signature()))
-        throw TessaranError(QStringLiteral("it does not begin with the skin signature"));
+        throw TessaranError("Skin.NoSignature", QStringLiteral("it does not begin with the skin signature"));
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(QByteArrayView(data).sliced(signature().size()));
     if (utf8.hasError())
-        throw TessaranError(QStringLiteral("it is not UTF-8 text"));
+        throw TessaranError("Skin.NotUtf8", QStringLiteral("it is not UTF-8 text"));
 
     const auto header = sheetHeaderLine(text);
     if (!header)
-        throw TessaranError(QStringLiteral("it has no %1 section").arg(sheetHeader));
+        throw TessaranError("Skin.NoSection", QStringLiteral("it has no %1 section"), {sheetHeader});
     const IniDocument ini = IniDocument::fromText(text.left(header->first));
 
     SkinData skin;
     skin.name = ini.readString(skinSection, QStringLiteral("Name")).trimmed();
     if (skin.name.isEmpty())
-        throw TessaranError(QStringLiteral("it names no skin ([Skin] Name=)"));
+        throw TessaranError("Skin.NoName", QStringLiteral("it names no skin ([Skin] Name=)"));
     if (!ini.hasSection(paletteSection))
-        throw TessaranError(QStringLiteral("it has no [Palette] section"));
+        throw TessaranError("Skin.NoSection", QStringLiteral("it has no %1 section"), {QStringLiteral("[Palette]")});
 
     readColours(ini, paletteSection, std::nullopt, skin.palette);
     for (const QString &section : ini.sectionNames()) {
@@ -125,12 +126,12 @@ SkinData SkinData::read(const QByteArray &data)
             continue;
         const std::optional<QPalette::ColorGroup> group = groupOfSection(section);
         if (!group)
-            throw TessaranError(QStringLiteral("it has the unknown section [%1]").arg(section));
+            throw TessaranError("Skin.UnknownSection", QStringLiteral("it has the unknown section [%1]"), {section});
         readColours(ini, section, group, skin.palette);
     }
 
     skin.styleSheet = text.mid(header->second);
     if (const QString problem = StyleSheetCheck::problem(skin.styleSheet); !problem.isEmpty())
-        throw TessaranError(QStringLiteral("its style sheet is broken (%1)").arg(problem));
+        throw TessaranError("Skin.BrokenSheet", QStringLiteral("its style sheet is broken (%1)"), {problem});
     return skin;
 }

@@ -50,12 +50,13 @@ std::optional<QByteArray> SkinLibrary::skinResource() const
     // taking the memory.
     const qint64 size = resource.uncompressedSize();
     if (size > largestSkinData) {
-        throw TessaranError(QStringLiteral("its entry %1 holds %2 bytes once decompressed, more than the %3 MB a skin may hold")
-                                .arg(skinEntry()).arg(size).arg(largestSkinData / (1024 * 1024)));
+        throw TessaranError("Skin.EntryTooLarge",
+                            QStringLiteral("its entry %1 holds %2 bytes once decompressed, more than the %3 MB a skin may hold"),
+                            {skinEntry(), QString::number(size), QString::number(largestSkinData / (1024 * 1024))});
     }
     const QByteArray data = resource.uncompressedData();
     if (size < 0 || data.size() != size)
-        throw TessaranError(QStringLiteral("its entry %1 cannot be decompressed").arg(skinEntry()));
+        throw TessaranError("Skin.EntryBroken", QStringLiteral("its entry %1 cannot be decompressed"), {skinEntry()});
     return QByteArray(data.constData(), data.size());
 }
 

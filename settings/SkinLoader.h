@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LocalizedText.h"
 #include "settings/SkinData.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ struct SkinChoice
     };
     Look look = Look::Unchanged;
     SkinData skin;   // for Skinned
-    QString problem; // why the skin could not be had, a whole sentence for the user; or empty
+    LocalizedText problem; // why the skin could not be had, a whole sentence for the user; or empty
 };
 
 // Finds, reads and checks skin libraries, and keeps the one in use registered (SkinLibrary).
@@ -47,7 +48,7 @@ public:
     QString fileInUse() const;
 
 private:
-    SkinChoice startupLook(const QString &name, const QString &reason);
+    SkinChoice startupLook(const QString &name, const LocalizedText &reason);
 
     std::unique_ptr<SkinLibrary> m_inUse;
 };

@@ -3,6 +3,7 @@
 
 #include "ui/ChartPane.h"
 #include "ui/CsvCommands.h"
+#include "ui/ErrorBox.h"
 #include "ui/dialogs/EditDialogs.h"
 #include "localization/ImageList.h"
 #include "localization/Localizer.h"
@@ -50,7 +51,7 @@ TMainFrm::TMainFrm(QWidget *parent)
     dxBarButton28->setVisible(false);
     dxBarSubItem1->menuAction()->setVisible(false);
     m_skinSelector = new SkinSelector(
-        cxBarEditItem2, [this](const QString &message) { MessageBox::critical(this, windowTitle(), message); }, this);
+        cxBarEditItem2, [this](const TessaranError &error) { ShowErrorBox(this, *QZDLocalizer1, error); }, this);
     bindSelectors();
 }
 
@@ -76,7 +77,7 @@ void TMainFrm::guarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const TessaranError &error) {
-        MessageBox::critical(this, windowTitle(), error.message());
+        ShowErrorBox(this, *QZDLocalizer1, error);
     } catch (const std::exception &error) {
         MessageBox::critical(this, windowTitle(), QString::fromLocal8Bit(error.what()));
     }

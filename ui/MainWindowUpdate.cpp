@@ -2,6 +2,7 @@
 // Bank, run by the update band across the bottom of the window (UpdateRun).
 #include "ui/MainWindow.h"
 
+#include "localization/LocalizedMessage.h"
 #include "localization/Localizer.h"
 #include "platform/TessaranError.h"
 #include "plugins/TCBRUpdatePlug.h"
@@ -29,7 +30,8 @@ void TMainFrm::createUpdate()
     dxBarButton33->setIcon(ecb.ItemIcon);
     connect(Panel4, &UpdateRun::runningChanged, this, &TMainFrm::offerUpdateSources);
     // A run the user cancelled is no failure: the status line tells what stayed stored.
-    connect(Panel4, &UpdateRun::cancelled, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(Panel4, &UpdateRun::cancelled, this,
+            [this](const LocalizedText &text) { statusBar()->showMessage(LocalizedMessage(*QZDLocalizer1, text)); });
     connect(m_dm->selection(), &Selection::countryChanged, this, &TMainFrm::offerUpdateSources);
     offerUpdateSources();
 }

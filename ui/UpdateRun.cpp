@@ -97,7 +97,7 @@ bool UpdateRun::run(Bank bank, int toCurrency)
         if (m_abandoned)
             ReportOnConsole(error.message());
         else if (m_cancelled)
-            emit cancelled(error.message());
+            emit cancelled(error.text());
         else
             throw;
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LocalizedText.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -50,7 +52,7 @@ public:
 signals:
     void runningChanged(bool running);
     // The user cancelled the run: what it stored before stays, as the text says.
-    void cancelled(const QString &text);
+    void cancelled(const LocalizedText &text);
 
 private:
     void showBusy();

@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "localization/QtTranslations.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +28,8 @@ private slots:
     void theWindowsLanguagesAreShipped();
     void everyKeyIsCarried_data() { languageRows(); }
     void everyKeyIsCarried();
+    void placeholdersMatchTheEnglish_data() { languageRows(); }
+    void placeholdersMatchTheEnglish();
     void filesAreUtf16WithBomAndCrLf_data() { languageRows(); }
     void filesAreUtf16WithBomAndCrLf();
     void everyLanguageDescribesItselfWithAFlag();
@@ -83,6 +86,31 @@ void TestShippedLanguages::everyKeyIsCarried()
             missing.append(key);
     }
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing or empty: ") + missing.join(QStringLiteral(", "))));
+}
+
+// A form fills in the values its English form names (%1, %2...), no more and no fewer.
+void TestShippedLanguages::placeholdersMatchTheEnglish()
+{
+    QFETCH(QString, file);
+    const IniDocument language = IniDocument::loadUtf16(file);
+    const IniDocument english = IniDocument::loadUtf16(m_shipped + QStringLiteral("/English.lng"));
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    const auto placeholders = [](const QString &text) {
+        QStringList found;
+        for (auto match = placeholder.globalMatch(text); match.hasNext();)
+            found << match.next().captured();
+        found.sort();
+        found.removeDuplicates();
+        return found;
+    };
+    QStringList differing;
+    for (const QString &key : LocalizationKeys::all()) {
+        const qsizetype dot = key.indexOf(u'.');
+        if (placeholders(language.readString(key.left(dot), key.mid(dot + 1)))
+            != placeholders(english.readString(key.left(dot), key.mid(dot + 1))))
+            differing.append(key);
+    }
+    QVERIFY2(differing.isEmpty(), qPrintable(QStringLiteral("placeholders differ: ") + differing.join(QStringLiteral(", "))));
 }
 
 void TestShippedLanguages::filesAreUtf16WithBomAndCrLf()

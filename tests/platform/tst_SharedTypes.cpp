@@ -245,6 +245,57 @@ private slots:
         QFETCH(int, year);
         QCOMPARE(NearestPastYear(typed, currentYear), year);
     }
+
+    // A keyed message in English and in the form a language gives its key.
+    void localizedText_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("form"); // the language's; empty: it lacks the key
+        QTest::addColumn<QString>("inEnglish");
+        QTest::addColumn<QString>("inLanguage");
+        QTest::newRow("filled") << QStringLiteral("Port %1 of \"%2\"") << QStringList{QStringLiteral("0"), QStringLiteral("x")}
+                                << QStringLiteral("Порт %1 адреса «%2»") << QStringLiteral("Port 0 of \"x\"")
+                                << QStringLiteral("Порт 0 адреса «x»");
+        QTest::newRow("reordered") << QStringLiteral("%1 of %2") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                   << QStringLiteral("%2: %1") << QStringLiteral("a of b") << QStringLiteral("b: a");
+        QTest::newRow("key missing") << QStringLiteral("No %1") << QStringList{QStringLiteral("host")} << QString()
+                                     << QStringLiteral("No host") << QStringLiteral("No host");
+        QTest::newRow("a value holding a placeholder") << QStringLiteral("%1 and %2") << QStringList{QStringLiteral("%2"), QStringLiteral("b")}
+                                                       << QStringLiteral("%2 und %1") << QStringLiteral("%2 and b")
+                                                       << QStringLiteral("b und %2");
+        QTest::newRow("more placeholders than values") << QStringLiteral("%1 at 100%2") << QStringList{QStringLiteral("x")}
+                                                       << QStringLiteral("%1 bei 100%2") << QStringLiteral("x at 100%2")
+                                                       << QStringLiteral("x bei 100%2");
+    }
+    void localizedText()
+    {
+        QFETCH(QString, english);
+        QFETCH(QStringList, args);
+        QFETCH(QString, form);
+        QFETCH(QString, inEnglish);
+        QFETCH(QString, inLanguage);
+        const TessaranError error("Test.Key", english, std::vector<LocalizedText>(args.cbegin(), args.cend()));
+        QCOMPARE(error.message(), inEnglish);
+        QCOMPARE(QString::fromStdString(error.what()), inEnglish);
+        QCOMPARE(error.text().text([&](const QString &key) { return key == QStringLiteral("Test.Key") ? form : QString(); }),
+                 inLanguage);
+    }
+
+    // A message quoting another is translated whole; a value without a key is never
+    // read as a form.
+    void localizedTextQuotingAnother()
+    {
+        const LocalizedText inner("Test.Inner", QStringLiteral("its root is <%1>"), {QStringLiteral("html")});
+        const TessaranError error("Test.Outer", QStringLiteral("Not rates (%1): %2"), {inner, QStringLiteral("50%1")});
+        const QHash<QString, QString> german{{QStringLiteral("Test.Outer"), QStringLiteral("Keine Kurse (%1): %2")},
+                                             {QStringLiteral("Test.Inner"), QStringLiteral("Wurzel ist <%1>")}};
+        QCOMPARE(error.message(), QStringLiteral("Not rates (its root is <html>): 50%1"));
+        QCOMPARE(error.text().text([&](const QString &key) { return german.value(key); }),
+                 QStringLiteral("Keine Kurse (Wurzel ist <html>): 50%1"));
+        QCOMPARE(TessaranError(QStringLiteral("Plain 100%1")).text().text([](const QString &) { return QStringLiteral("x"); }),
+                 QStringLiteral("Plain 100%1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(SharedTypesTest)

@@ -280,11 +280,11 @@ void TestHostileFiles::skinLibraries()
     QVERIFY2(peakKb() - before < largestGrowthKb, qPrintable(QString::number(peakKb() - before)));
     if (problem.isEmpty()) {
         QCOMPARE(choice.look, SkinChoice::Look::Skinned);
-        QVERIFY2(choice.problem.isEmpty(), qPrintable(choice.problem));
+        QVERIFY2(choice.problem.text().isEmpty(), qPrintable(choice.problem.text()));
         return;
     }
     QCOMPARE(choice.look, SkinChoice::Look::Unchanged);
-    QCOMPARE(choice.problem, QStringLiteral("The skin \"Bomb\" cannot be shown: \"%1\" is refused: %2. The look stays as it was.")
+    QCOMPARE(choice.problem.text(), QStringLiteral("The skin \"Bomb\" cannot be shown: \"%1\" is refused: %2. The look stays as it was.")
                                  .arg(file, problem));
 }
 

@@ -273,7 +273,7 @@ void TestSkinFiles::resourceFilesOfEveryVersion()
     SkinLoader loader;
     const QString path = m_env->putFile(QStringLiteral("v.rcc"), file);
     const SkinChoice choice = loader.loadFile(QStringLiteral("Versioned"), path);
-    QCOMPARE(choice.problem, QString());
+    QCOMPARE(choice.problem.text(), QString());
     QCOMPARE(choice.skin.name, QStringLiteral("Versioned"));
     QCOMPARE(registeredSkinData(), data);
 }
@@ -284,7 +284,7 @@ void TestSkinFiles::everyTruncationIsCaught()
     for (qsizetype length = 0; length < file.size(); ++length) {
         const ResourceFileCheck::Result result = ResourceFileCheck::check(file.left(length));
         QVERIFY2(result.verdict != ResourceFileCheck::Verdict::Sound, qPrintable(QString::number(length)));
-        QVERIFY(!result.reason.isEmpty());
+        QVERIFY(!result.reason.text().isEmpty());
     }
 }
 
@@ -383,9 +383,9 @@ void TestSkinFiles::loadByName()
     SkinLoader loader;
     const SkinChoice choice = loader.load(name);
     QCOMPARE(choice.look, look);
-    QCOMPARE(choice.problem.isEmpty(), problem.isEmpty());
+    QCOMPARE(choice.problem.text().isEmpty(), problem.isEmpty());
     for (const QString &part : problem)
-        QVERIFY2(choice.problem.contains(part), qPrintable(choice.problem));
+        QVERIFY2(choice.problem.text().contains(part), qPrintable(choice.problem.text()));
     // A skin in use stays registered; nothing else does.
     QCOMPARE(QFileInfo::exists(skinResourcePath), look == SkinChoice::Look::Skinned);
 }
@@ -478,7 +478,7 @@ void TestSkinFiles::shippedSkinsLoad()
     QCOMPARE(ResourceFileCheck::check(bytes).verdict, ResourceFileCheck::Verdict::Sound);
     SkinLoader loader;
     const SkinChoice choice = loader.loadFile(name, shippedSkin(file));
-    QCOMPARE(choice.problem, QString());
+    QCOMPARE(choice.problem.text(), QString());
     QCOMPARE(choice.skin.name, name);
     QVERIFY(choice.skin.styleSheet.contains(QStringLiteral("QMenuBar")));
     QVERIFY(choice.skin.palette.isBrushSet(QPalette::Active, QPalette::Window));

@@ -82,7 +82,7 @@ void TestSkinInstaller::scriptInstallsTheShippedSkins()
     SkinLoader loader;
     for (const QString &name : {QStringLiteral("Blue"), QStringLiteral("Dark"), QStringLiteral("High contrast")}) {
         const SkinChoice choice = loader.load(name);
-        QCOMPARE(choice.problem, QString());
+        QCOMPARE(choice.problem.text(), QString());
         QCOMPARE(choice.look, SkinChoice::Look::Skinned);
     }
 }

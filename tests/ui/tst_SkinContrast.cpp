@@ -212,7 +212,7 @@ void TestSkinContrast::paletteText()
     QFETCH(QString, name);
     SkinLoader loader;
     const SkinChoice choice = loader.loadFile(name, shippedSkin(file));
-    QCOMPARE(choice.problem, QString());
+    QCOMPARE(choice.problem.text(), QString());
     const QPalette &palette = choice.skin.palette;
     const QList<QPair<QPalette::ColorRole, QPalette::ColorRole>> pairs{
         {QPalette::WindowText, QPalette::Window},     {QPalette::Text, QPalette::Base},
@@ -245,7 +245,7 @@ void TestSkinContrast::styleSheetText()
     QFETCH(QString, name);
     SkinLoader loader;
     const SkinChoice choice = loader.loadFile(name, shippedSkin(file));
-    QCOMPARE(choice.problem, QString());
+    QCOMPARE(choice.problem.text(), QString());
     const QMap<QString, SheetColours> colours = sheetColours(choice.skin.styleSheet);
     QVERIFY(!colours.isEmpty());
     int pairs = 0;

@@ -305,7 +305,7 @@ void TestSkins::selectorListsRegisteredSkinsThenNoSkin()
     m_env->registerSkin(QStringLiteral("Alpha"), QStringLiteral("a.rcc"));
     QComboBox combo;
     combo.addItem(QStringLiteral("stale"));
-    SkinSelector selector(&combo, [](const QString &message) { QFAIL(qPrintable(message)); });
+    SkinSelector selector(&combo, [](const TessaranError &error) { QFAIL(qPrintable(error.message())); });
     QCOMPARE(combo.count(), 3);
     QCOMPARE(combo.itemText(0), QStringLiteral("Zeta"));
     QCOMPARE(combo.itemText(1), QStringLiteral("Alpha"));
@@ -321,7 +321,7 @@ void TestSkins::selectorAppliesWhatIsPicked()
                    skinLibrary(skinData(QStringLiteral("Green"), QStringLiteral("#00AA00"), goodSheet)));
     QComboBox combo;
     QStringList errors;
-    SkinSelector selector(&combo, [&](const QString &message) { errors.append(message); });
+    SkinSelector selector(&combo, [&](const TessaranError &error) { errors.append(error.message()); });
     combo.show();
     QTest::keyClick(&combo, Qt::Key_Down);
     QCOMPARE(selector.value(), QStringLiteral("Green"));
@@ -339,7 +339,7 @@ void TestSkins::selectorShowsFailures()
     m_env->install(QStringLiteral("Broken"), QStringLiteral("b.rcc"), skinLibrary("no start bytes"));
     QComboBox combo;
     QStringList errors;
-    SkinSelector selector(&combo, [&](const QString &message) { errors.append(message); });
+    SkinSelector selector(&combo, [&](const TessaranError &error) { errors.append(error.message()); });
     combo.setCurrentIndex(0);
     selector.dxBarCombo1Change();
     combo.setCurrentIndex(1);
@@ -374,7 +374,7 @@ void TestSkins::storedSkinAtFirstActivation()
 
     QComboBox combo;
     QStringList shown;
-    SkinSelector selector(&combo, [&](const QString &message) { shown.append(message); });
+    SkinSelector selector(&combo, [&](const TessaranError &error) { shown.append(error.message()); });
     selector.applyStoredSkin(stored);
     QCOMPARE(selector.value(), selectorText);
     QCOMPARE(shown.size(), errors);

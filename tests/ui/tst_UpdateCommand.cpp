@@ -223,7 +223,8 @@ private slots:
     {
         bank.serve(BankServer::Response::answer(500, "Internal Server Error", "<html><body>Service down</body></html>"));
         const QString text = updateUsd();
-        QVERIFY2(text.startsWith(QStringLiteral("The bank answered HTTP 500 Internal Server Error")), qPrintable(text));
+        // In the window's language, Russian.
+        QVERIFY2(text.startsWith(QStringLiteral("Банк ответил HTTP 500 Internal Server Error")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Service down")), qPrintable(text));
         QCOMPARE(stored(), QStringList());
     }
@@ -233,7 +234,7 @@ private slots:
         bank.serve(BankServer::Response::ok(withValue(BankServer::sample(QStringLiteral("dynamic_3.xml")), "28,6600", "28;66")));
         const QString text = updateUsd();
         QVERIFY2(text.contains(QStringLiteral("06.03.2001")) && text.contains(QStringLiteral("28;66")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("2 rates were stored")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("сохранено курсов: 2")), qPrintable(text));
         QCOMPARE(stored().size(), 2);
         QTRY_COMPARE(gridRows(), 2);
     }
@@ -255,7 +256,7 @@ private slots:
         // A cancel is no error: no message box, the status line says what stayed stored.
         QCOMPARE(text, QString());
         const QString status = window().statusBar()->currentMessage();
-        QVERIFY2(status.contains(QStringLiteral("cancelled after 1 of 8 rates; 1 rate was stored")), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("отменено после 1 из 8 курсов; 1 курс сохранён")), qPrintable(status));
         QCOMPARE(stored(), QStringList{QStringLiteral("2001-03-02 643 840 28.62 1 internet")});
         QTRY_COMPARE(gridRows(), 1);
 

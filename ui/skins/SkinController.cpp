@@ -25,7 +25,7 @@ void SkinController::apply(const QString &name)
         setSkinnedLook(choice.skin);
         break;
     }
-    if (!choice.problem.isEmpty())
+    if (!choice.problem.text().isEmpty())
         throw TessaranError(choice.problem);
 }
 
@@ -43,7 +43,8 @@ void SkinController::setSkinnedLook(const SkinData &skin)
 {
     QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"));
     if (!fusion)
-        throw TessaranError(QStringLiteral("The skin \"%1\" cannot be shown: the Fusion style is missing.").arg(skin.name));
+        throw TessaranError("Skin.NoFusion", QStringLiteral("The skin \"%1\" cannot be shown: the Fusion style is missing."),
+                            {skin.name});
     const QPalette palette = skin.palette.resolve(fusion->standardPalette());
     QApplication::setStyle(fusion);
     QApplication::setPalette(palette);

@@ -49,6 +49,6 @@ void SkinSelector::show(const QString &name)
     try {
         ApplySkin(name);
     } catch (const TessaranError &error) {
-        m_showError(error.message());
+        m_showError(error);
     }
 }

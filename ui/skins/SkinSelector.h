@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class TessaranError;
+
 class QComboBox;
 
 // The behaviour of the skin selector `cxBarEditItem2`, the combo box the main window puts in
@@ -17,7 +19,7 @@ class SkinSelector : public QObject
     Q_OBJECT
 
 public:
-    using ErrorView = std::function<void(const QString &message)>;
+    using ErrorView = std::function<void(const TessaranError &error)>;
 
     // Fills `combo` (ListSkins) and connects its choices. Throws TessaranError when the
     // registry cannot be read.
