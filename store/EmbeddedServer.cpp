@@ -69,11 +69,13 @@ std::vector<QByteArray> options(const QString &baseFolder, const QString &dataFo
         QByteArrayLiteral("--innodb-log-file-buffering=ON"),
         // A desktop program's footprint: no preallocated files, small logs and caches,
         // one thread per kind of background work, no statistics tables. The buffer
-        // pool holds what a start reads (the catalogue with its flags, a few MB) and
-        // the upper levels of the rates' index; the pages it does not hold are read
-        // from the system's file cache, and the rates clients ask again are kept by
-        // the program itself (RateHistoryCache), not by the pool.
-        QByteArrayLiteral("--innodb-buffer-pool-size=8M"),
+        // pool holds what a start reads (the catalogue with its flags, a few MB), the
+        // upper levels of the rates' index, and the pages a large write (an import of
+        // 100,000 rates) changes before its commit, which a smaller pool writes out and
+        // reads back again and again. It takes memory only as pages are used: an idle
+        // start reads no more than it did with a pool of 8 MB. The rates clients ask
+        // again are kept by the program itself (RateHistoryCache), not by the pool.
+        QByteArrayLiteral("--innodb-buffer-pool-size=32M"),
         QByteArrayLiteral("--innodb-buffer-pool-dump-at-shutdown=0"),
         QByteArrayLiteral("--innodb-buffer-pool-load-at-startup=0"),
         QByteArrayLiteral("--innodb-log-file-size=4M"),

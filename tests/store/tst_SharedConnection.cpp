@@ -90,7 +90,7 @@ private slots:
         QTest::newRow("buffered data files") << "innodb_flush_method" << "fsync";
         QTest::newRow("buffered redo log") << "innodb_log_file_buffering" << "1";
         QTest::newRow("no statistics tables") << "performance_schema" << "0";
-        QTest::newRow("small buffer pool") << "innodb_buffer_pool_size" << "8388608";
+        QTest::newRow("buffer pool of 32 MB") << "innodb_buffer_pool_size" << "33554432";
     }
     void serverSettingsKeepCommitsThroughTheFileCache()
     {
