@@ -62,17 +62,6 @@ BankServer::Response secondRecord(const QByteArray &from, const QByteArray &to)
     return BankServer::Response::ok(answer.replace(at, from.size(), to));
 }
 
-// An answer of `count` working days of the dollar from 03.01.2000 on.
-QByteArray manyRecords(int count)
-{
-    QByteArray answer = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ValCurs ID=\"R01235\">";
-    QDate day(2000, 1, 3);
-    for (int i = 0; i < count; ++i, day = day.addDays(day.dayOfWeek() == 5 ? 3 : 1))
-        answer += "<Record Date=\"" + day.toString(QStringLiteral("dd.MM.yyyy")).toLatin1()
-                  + "\" Id=\"R01235\"><Nominal>1</Nominal><Value>28," + QByteArray::number(1000 + i % 9000) + "</Value></Record>";
-    return answer + "</ValCurs>";
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Down)
@@ -780,7 +769,7 @@ void CBRUpdateTest::inputChecks()
 
 void CBRUpdateTest::longRunIsCommittedInSteps()
 {
-    m_bank.serve(BankServer::Response::ok(manyRecords(2500)));
+    m_bank.serve(BankServer::Response::ok(BankServer::dollarDays(2500)));
     // What the store holds while the run goes on, seen as another caller sees it.
     QList<QPair<int, int>> seen; // (values handed over, rows stored) with no transaction open
     const auto look = connect(m_run->host.get(), &TDefaultOutIntf::progressChanged, this, [&](int value, int count) {
@@ -817,7 +806,7 @@ void CBRUpdateTest::longRunIsCommittedInSteps()
 void CBRUpdateTest::progressOfALongRunIsReportedNowAndThen()
 {
     m_run->host->setProgressInterval(TDefaultOutIntf::ProgressIntervalMs);
-    m_bank.serve(BankServer::Response::ok(manyRecords(2500)));
+    m_bank.serve(BankServer::Response::ok(BankServer::dollarDays(2500)));
     QVERIFY2(run(840, QDate(2000, 1, 1), QDate(2010, 12, 31)), qPrintable(m_run->error));
     // Far fewer reports than values, in order, the first value and the end always.
     QVERIFY2(m_run->progress.size() < 2500, qPrintable(QString::number(m_run->progress.size())));

@@ -1,5 +1,6 @@
 #include "tests/support/BankServer.h"
 
+#include <QDate>
 #include <QFile>
 #include <QTcpSocket>
 
@@ -171,4 +172,14 @@ void BankServer::sendMore(QTcpSocket *socket)
         if (stream->left > 0)
             stream->left -= size;
     }
+}
+
+QByteArray BankServer::dollarDays(int count)
+{
+    QByteArray answer = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ValCurs ID=\"R01235\">";
+    QDate day(2000, 1, 3);
+    for (int i = 0; i < count; ++i, day = day.addDays(day.dayOfWeek() == 5 ? 3 : 1))
+        answer += "<Record Date=\"" + day.toString(QStringLiteral("dd.MM.yyyy")).toLatin1()
+                  + "\" Id=\"R01235\"><Nominal>1</Nominal><Value>28," + QByteArray::number(1000 + i % 9000) + "</Value></Record>";
+    return answer + "</ValCurs>";
 }

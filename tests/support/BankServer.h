@@ -69,6 +69,8 @@ public:
 
     // A saved answer of the bank, from the samples next to the tests.
     static QByteArray sample(const QString &name);
+    // The central bank's answer of `count` working days of the dollar from 03.01.2000 on.
+    static QByteArray dollarDays(int count);
 
 signals:
     void requestReceived(const BankServer::Request &request);
