@@ -50,18 +50,16 @@ bool BankUpdatePlug::Execute()
     if (!runHost)
         throw TessaranError("Bank.NoHost", QStringLiteral("The update plug-in has no host to hand its values to"));
     const RatesRun::Exclusive exclusive;
-    const QString refused = refusal(*runHost);
-    if (!refused.isEmpty()) {
-        m_front->Tell(refused);
+    if (const std::optional<LocalizedText> refused = refusal(*runHost)) {
+        m_front->Tell(*refused);
         return false;
     }
     const QDate today = QDate::currentDate();
     const std::optional<DayRange> days = m_front->AskDays({today.addDays(-OfferedDays), today});
     if (!days)
         return false;
-    const QString refusedDays = RatesRun::daysRefusal(*days);
-    if (!refusedDays.isEmpty()) {
-        m_front->Tell(refusedDays);
+    if (const std::optional<LocalizedText> refusedDays = RatesRun::daysRefusal(*days)) {
+        m_front->Tell(*refusedDays);
         return false;
     }
     m_lastStored = fetchAndStore(*runHost, *days);

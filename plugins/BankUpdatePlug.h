@@ -28,8 +28,8 @@ public:
     int LastStored() const { return m_lastStored; }
 
 protected:
-    // Why the bank cannot serve a run with these options, or an empty text.
-    virtual QString refusal(iTesaranOutputIn &host) const = 0;
+    // Why the bank cannot serve a run with these options, or nothing.
+    virtual std::optional<LocalizedText> refusal(iTesaranOutputIn &host) const = 0;
     // Downloads the rates of the days and hands them to the host; gives how many were stored.
     virtual int fetchAndStore(iTesaranOutputIn &host, const DayRange &days) = 0;
 

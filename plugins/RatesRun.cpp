@@ -76,23 +76,32 @@ QString dayText(const QDate &day)
     return ShortDateText(day);
 }
 
-QString daysRefusal(const DayRange &days)
+std::optional<LocalizedText> daysRefusal(const DayRange &days)
 {
     for (const QDate &day : {days.first, days.last}) {
         if (!day.isValid() || day.year() < 1 || day.year() > 9999)
-            return QStringLiteral("The day %1 is not a day of the years 1 to 9999. Nothing was fetched.")
-                .arg(TextExcerpt(day.toString(QStringLiteral("yyyy-MM-dd"))));
+            return LocalizedText("Bank.DayOutsideYears",
+                                 QStringLiteral("The day %1 is not a day of the years 1 to 9999. Nothing was fetched."),
+                                 {TextExcerpt(day.toString(QStringLiteral("yyyy-MM-dd")))});
     }
     if (days.first > days.last)
-        return QStringLiteral("The first day (%1) is after the last day (%2). Nothing was fetched.")
-            .arg(dayText(days.first), dayText(days.last));
+        return LocalizedText("Bank.FirstAfterLast",
+                             QStringLiteral("The first day (%1) is after the last day (%2). Nothing was fetched."),
+                             {dayText(days.first), dayText(days.last)});
     if (days.first.daysTo(days.last) + 1 > MaxRunDays)
-        return QStringLiteral("The days from %1 to %2 are %3 days; one run asks for at most %4 (100 years). "
-                              "Nothing was fetched.")
-            .arg(dayText(days.first), dayText(days.last))
-            .arg(days.first.daysTo(days.last) + 1)
-            .arg(MaxRunDays);
-    return QString();
+        return LocalizedText("Bank.TooManyDays",
+                             QStringLiteral("The days from %1 to %2 are %3 days; one run asks for at most %4 "
+                                            "(100 years). Nothing was fetched."),
+                             {dayText(days.first), dayText(days.last),
+                              QString::number(days.first.daysTo(days.last) + 1), QString::number(MaxRunDays)});
+    return std::nullopt;
+}
+
+LocalizedText countryText(const CostomOptinsAndParam &options)
+{
+    if (options.Country.isEmpty())
+        return {"Bank.SelectedCountry", QStringLiteral("The selected country")};
+    return options.Country;
 }
 
 Exclusive::Exclusive()

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // What every bank plug-in's run does the same way: the checks of the days, one run at a
 // time in the process, and handing an answer's records to the host with progress, cancel
@@ -18,12 +19,15 @@ namespace RatesRun {
 // the bound keeps a run's answer and its work within reach of the answer's size limit.
 inline constexpr int MaxRunDays = 36525;
 
-// Why the days cannot be asked for, or an empty text: a day outside the years 1 to 9999,
-// a first day after the last, more than MaxRunDays days.
-QString daysRefusal(const DayRange &days);
+// Why the days cannot be asked for, or nothing: a day outside the years 1 to 9999, a
+// first day after the last, more than MaxRunDays days.
+std::optional<LocalizedText> daysRefusal(const DayRange &days);
 
 // The days of the messages, in the user's short date format as the window shows days.
 QString dayText(const QDate &day);
+
+// The country of a run's refusal: its name, or the selected country when it has none.
+LocalizedText countryText(const CostomOptinsAndParam &options);
 
 // Held for the whole of a plug-in's Execute: the window's run and an unattended one would
 // share the store's connection and its write batch. Throws TessaranError while another

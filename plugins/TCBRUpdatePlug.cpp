@@ -22,15 +22,15 @@ QUrlQuery requestQuery(const DayRange &days, const QString &bankCode)
 
 } // namespace
 
-QString CBRRunRefusal(const CostomOptinsAndParam &options)
+std::optional<LocalizedText> CBRRunRefusal(const CostomOptinsAndParam &options)
 {
     if (options.CurrencyDeciminal == CBRRoubleCode)
-        return QString();
-    const QString country = options.Country.isEmpty() ? QStringLiteral("The selected country") : options.Country;
-    return QStringLiteral("The central bank publishes prices in Russian roubles (643). %1 has the currency %2, so "
-                          "its rates would be stored wrongly; choose Russia to fetch them. Nothing was fetched.")
-        .arg(country)
-        .arg(options.CurrencyDeciminal);
+        return std::nullopt;
+    return LocalizedText("Bank.CbrNotRouble",
+                         QStringLiteral("The central bank publishes prices in Russian roubles (643). %1 has the "
+                                        "currency %2, so its rates would be stored wrongly; choose Russia to fetch "
+                                        "them. Nothing was fetched."),
+                         {RatesRun::countryText(options), QString::number(options.CurrencyDeciminal)});
 }
 
 namespace {
@@ -45,14 +45,14 @@ QString localText(iTesaranOutputIn &host, const QString &key)
 
 } // namespace
 
-QString TCBRUpdatePlug::refusal(iTesaranOutputIn &host) const
+std::optional<LocalizedText> TCBRUpdatePlug::refusal(iTesaranOutputIn &host) const
 {
-    const QString refused = CBRRunRefusal(m_options);
-    if (!refused.isEmpty())
+    if (std::optional<LocalizedText> refused = CBRRunRefusal(m_options))
         return refused;
+    // Already in the host's language.
     if (CBRCodeMap::bankCode(m_options.ToCurrencyDeciminal) == CBRCodeMap::Unsupported)
-        return localText(host, QStringLiteral("Данная валюта не подерживается"));
-    return QString();
+        return LocalizedText(localText(host, QStringLiteral("Данная валюта не подерживается")));
+    return std::nullopt;
 }
 
 int TCBRUpdatePlug::fetchAndStore(iTesaranOutputIn &host, const DayRange &days)

@@ -6,7 +6,7 @@
 // Why a run with these options must not start, or an empty text. The bank's rates are
 // prices in roubles, so the selected country's currency must be the rouble (643): the
 // values would be stored as prices in that other currency otherwise.
-QString CBRRunRefusal(const CostomOptinsAndParam &options);
+std::optional<LocalizedText> CBRRunRefusal(const CostomOptinsAndParam &options);
 
 // ISO 4217 numeric code of the Russian rouble, the currency of the bank's prices.
 inline constexpr int CBRRoubleCode = 643;
@@ -31,6 +31,6 @@ public:
     CaptionAndIconRec GetCaptionAndIcon() override;
 
 protected:
-    QString refusal(iTesaranOutputIn &host) const override;
+    std::optional<LocalizedText> refusal(iTesaranOutputIn &host) const override;
     int fetchAndStore(iTesaranOutputIn &host, const DayRange &days) override;
 };

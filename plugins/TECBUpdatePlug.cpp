@@ -77,29 +77,30 @@ QString ECBLetterCode(const CostomOptinsAndParam &options)
     return QString::fromLatin1(field.data(), qsizetype(qstrnlen(field.data(), field.size())));
 }
 
-QString ECBRunRefusal(const CostomOptinsAndParam &options)
+std::optional<LocalizedText> ECBRunRefusal(const CostomOptinsAndParam &options)
 {
-    if (options.CurrencyDeciminal != ECBEuroCode) {
-        const QString country = options.Country.isEmpty() ? QStringLiteral("The selected country") : options.Country;
-        return QStringLiteral("The European Central Bank quotes rates against the euro (978). %1 has the currency %2, "
-                              "so its rates would be stored wrongly; choose a country of the euro area to fetch them. "
-                              "Nothing was fetched.")
-            .arg(country)
-            .arg(options.CurrencyDeciminal);
-    }
+    if (options.CurrencyDeciminal != ECBEuroCode)
+        return LocalizedText("Bank.EcbNotEuro",
+                             QStringLiteral("The European Central Bank quotes rates against the euro (978). %1 has the "
+                                            "currency %2, so its rates would be stored wrongly; choose a country of "
+                                            "the euro area to fetch them. Nothing was fetched."),
+                             {RatesRun::countryText(options), QString::number(options.CurrencyDeciminal)});
     static const QRegularExpression letters(QStringLiteral("^[A-Z]{3}$"));
     const QString code = ECBLetterCode(options);
     if (!letters.match(code).hasMatch())
-        return QStringLiteral("The currency %1 has no letter code of three capital letters (\"%2\"), which the European "
-                              "Central Bank's series are named by. Nothing was fetched.")
-            .arg(options.ToCurrencyDeciminal)
-            .arg(TextExcerpt(code));
+        return LocalizedText("Bank.EcbNoLetterCode",
+                             QStringLiteral("The currency %1 has no letter code of three capital letters (\"%2\"), "
+                                            "which the European Central Bank's series are named by. Nothing was "
+                                            "fetched."),
+                             {QString::number(options.ToCurrencyDeciminal), TextExcerpt(code)});
     if (options.ToCurrencyDeciminal == ECBEuroCode || code == QLatin1String("EUR"))
-        return QStringLiteral("The euro's rate against the euro is 1; choose another currency. Nothing was fetched.");
-    return QString();
+        return LocalizedText("Bank.EcbEuroAgainstEuro",
+                             QStringLiteral("The euro's rate against the euro is 1; choose another currency. Nothing "
+                                            "was fetched."));
+    return std::nullopt;
 }
 
-QString TECBUpdatePlug::refusal(iTesaranOutputIn &) const
+std::optional<LocalizedText> TECBUpdatePlug::refusal(iTesaranOutputIn &) const
 {
     return ECBRunRefusal(m_options);
 }

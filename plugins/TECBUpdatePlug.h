@@ -7,7 +7,7 @@ inline constexpr int ECBEuroCode = 978;
 
 // Why a run with these options must not start, or an empty text: the selected country's
 // currency must be the euro, and the chosen currency one with a letter code other than EUR.
-QString ECBRunRefusal(const CostomOptinsAndParam &options);
+std::optional<LocalizedText> ECBRunRefusal(const CostomOptinsAndParam &options);
 
 // The letter code of the chosen currency (CostomOptinsAndParam::ToCurrencyLetter), or an
 // empty text when the host did not fill it.
@@ -33,6 +33,6 @@ public:
     CaptionAndIconRec GetCaptionAndIcon() override;
 
 protected:
-    QString refusal(iTesaranOutputIn &host) const override;
+    std::optional<LocalizedText> refusal(iTesaranOutputIn &host) const override;
     int fetchAndStore(iTesaranOutputIn &host, const DayRange &days) override;
 };

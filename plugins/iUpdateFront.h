@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LocalizedText.h"
+
 #include <QDate>
 #include <QString>
 
@@ -21,6 +23,7 @@ public:
 
     // The days of the run, offered as `offered`; nothing when the person cancels.
     virtual std::optional<DayRange> AskDays(const DayRange &offered) = 0;
-    // A run that does not start says why; an unattended run throws TessaranError.
-    virtual void Tell(const QString &text) = 0;
+    // A run that does not start says why, in the front's language; an unattended run
+    // throws TessaranError.
+    virtual void Tell(const LocalizedText &text) = 0;
 };

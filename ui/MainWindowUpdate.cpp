@@ -21,7 +21,9 @@ void TMainFrm::createUpdate()
     UpdateOptFrm = new TUpdateOptFrm(this);
     addCaptionPass([this] { UpdateOptFrm->Localize(*QZDLocalizer1); });
     Panel4->link(*m_dm, *QZDLocalizer1, UpdateOptFrm,
-                 [this](const QString &text) { MessageBox::warning(this, windowTitle(), text); });
+                 [this](const LocalizedText &text) {
+                     MessageBox::warning(this, windowTitle(), LocalizedMessage(*QZDLocalizer1, text));
+                 });
     // The central bank's command keeps the window's localized caption (its plug-in's own
     // caption is a language-file key, and it has no icon); the second one shows its
     // plug-in's caption and icon.

@@ -37,7 +37,7 @@ UpdateRun::UpdateRun(QWidget *parent)
 UpdateRun::~UpdateRun() = default;
 
 void UpdateRun::link(Tdm &store, TQZDLocalizer &localizer, TUpdateOptFrm *dialog,
-                     std::function<void(const QString &)> tell)
+                     std::function<void(const LocalizedText &)> tell)
 {
     m_store = &store;
     m_host = std::make_shared<TDefaultOutIntf>(store, LocalizerTexts(localizer));

@@ -31,7 +31,8 @@ public:
 
     // Creates the plug-ins over the store; `dialog` asks for the days, `tell` shows why a
     // run does not start.
-    void link(Tdm &store, TQZDLocalizer &localizer, TUpdateOptFrm *dialog, std::function<void(const QString &)> tell);
+    void link(Tdm &store, TQZDLocalizer &localizer, TUpdateOptFrm *dialog,
+              std::function<void(const LocalizedText &)> tell);
     iUpdatePlug &plug(Bank bank) const;
 
     // A run of the bank's rates of `toCurrency` in the selected country's currency.

@@ -54,7 +54,7 @@ class NoQuestions : public iUpdateFront
 {
 public:
     std::optional<DayRange> AskDays(const DayRange &) override { return DayRange{QDate(2001, 1, 1), QDate(2010, 7, 30)}; }
-    void Tell(const QString &text) override { throw TessaranError(text); }
+    void Tell(const LocalizedText &text) override { throw TessaranError(text); }
 };
 
 double timedRun(Tdm &dm, const std::shared_ptr<iTesaranOutputIn> &host)

@@ -6,7 +6,7 @@
 #include <QDateEdit>
 #include <QMessageBox>
 
-DialogUpdateFront::DialogUpdateFront(TUpdateOptFrm *dialog, std::function<void(const QString &)> tell)
+DialogUpdateFront::DialogUpdateFront(TUpdateOptFrm *dialog, std::function<void(const LocalizedText &)> tell)
     : m_dialog(dialog), m_tell(std::move(tell))
 {
 }
@@ -22,11 +22,11 @@ std::optional<DayRange> DialogUpdateFront::AskDays(const DayRange &offered)
     return DayRange{m_dialog->cxDateEdit1->date(), m_dialog->cxDateEdit2->date()};
 }
 
-void DialogUpdateFront::Tell(const QString &text)
+void DialogUpdateFront::Tell(const LocalizedText &text)
 {
     if (m_tell) {
         m_tell(text);
         return;
     }
-    QMessageBox::information(m_dialog ? m_dialog->parentWidget() : nullptr, QString(), text, QMessageBox::Ok);
+    QMessageBox::information(m_dialog ? m_dialog->parentWidget() : nullptr, QString(), text.text(), QMessageBox::Ok);
 }

@@ -52,10 +52,10 @@ void TDefaultOutIntf::writeStep()
         m_store.ExchangeRatesStore(step, QStringLiteral("internet"));
     } catch (const TessaranError &error) {
         const qsizetype kept = m_committedDays.size();
-        throw TessaranError(QStringLiteral("Storing a step of %1 rates failed: %2; %3 rates of the earlier steps stay stored.")
-                                .arg(step.size())
-                                .arg(error.message())
-                                .arg(kept));
+        throw TessaranError("Bank.StepFailed",
+                            QStringLiteral("Storing a step of %1 rates failed: %2; %3 rates of the earlier steps "
+                                           "stay stored."),
+                            {QString::number(step.size()), error.text(), QString::number(kept)});
     }
     for (const Tdm::ExchangeRateValue &rate : step)
         m_committedDays.insert(rate.DayDate);

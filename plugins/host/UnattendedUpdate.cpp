@@ -20,7 +20,7 @@ public:
     explicit GivenDays(const DayRange &days) : m_days(days) {}
 
     std::optional<DayRange> AskDays(const DayRange &) override { return m_days; }
-    void Tell(const QString &text) override { throw TessaranError(text); }
+    void Tell(const LocalizedText &text) override { throw TessaranError(text); }
 
 private:
     DayRange m_days;

@@ -108,7 +108,7 @@ void UpdateOptFrmTest::tellReachesTheWindow()
 {
     TUpdateOptFrm dialog;
     QStringList told;
-    DialogUpdateFront front(&dialog, [&told](const QString &text) { told << text; });
+    DialogUpdateFront front(&dialog, [&told](const LocalizedText &text) { told << text.text(); });
     front.Tell(QStringLiteral("Данная валюта не подерживается"));
     QCOMPARE(told, QStringList{QStringLiteral("Данная валюта не подерживается")});
 }

@@ -10,9 +10,9 @@ std::optional<DayRange> BankRun::Front::AskDays(const DayRange &days)
     return answer;
 }
 
-void BankRun::Front::Tell(const QString &text)
+void BankRun::Front::Tell(const LocalizedText &text)
 {
-    told << text;
+    told << text.text();
 }
 
 BankRun::BankRun(Tdm &store, PlugMaker make)

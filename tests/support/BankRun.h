@@ -26,7 +26,7 @@ public:
         QStringList told;
 
         std::optional<DayRange> AskDays(const DayRange &days) override;
-        void Tell(const QString &text) override;
+        void Tell(const LocalizedText &text) override;
     };
     using PlugMaker = std::function<std::unique_ptr<BankUpdatePlug>(std::shared_ptr<iUpdateFront>)>;
 

@@ -191,8 +191,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("a country whose currency neither bank serves")
             << "United States" << 978
-            << "The central bank publishes prices in Russian roubles (643). United States has the currency 840, so its "
-               "rates would be stored wrongly; choose Russia to fetch them. Nothing was fetched.";
+            << "Центральный банк публикует цены в российских рублях (643). United States: валюта 840, поэтому курсы "
+               "были бы сохранены неверно; чтобы получить их, выберите Россию. Ничего не загружено.";
         QTest::newRow("no currency chosen")
             << "Russia" << 0
             << "Валюта не выбрана: выберите валюту курсов в списке валют под «Курс валюты»";

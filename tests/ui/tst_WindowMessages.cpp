@@ -1,6 +1,6 @@
 // The window's error boxes speak the chosen language: a bank's failure met by the update
-// command and a broken skin picked in the File menu. The error's own message, which the
-// bus and the console report, stays English.
+// command, the update's refusal of the days asked for, and a broken skin picked in the File
+// menu. The error's own message, which the bus and the console report, stays English.
 #include "tests/support/BankRun.h"
 #include "tests/support/BankServer.h"
 #include "tests/support/SkinFixtures.h"
@@ -9,7 +9,9 @@
 #include "localization/Localizer.h"
 #include "platform/Registry.h"
 #include "platform/TessaranError.h"
+#include "plugins/RatesRun.h"
 #include "plugins/TCBRUpdatePlug.h"
+#include "plugins/host/UnattendedUpdate.h"
 #include "plugins/dialog/TUpdateOptFrm.h"
 #include "settings/TessaranSettings.h"
 #include "ui/skins/SkinSupport.h"
@@ -128,6 +130,96 @@ private slots:
         options.ToCurrencyDeciminal = 840;
         QVERIFY(!run.run(options, DayRange{first, last}));
         QVERIFY2(run.error.startsWith(englishBank), qPrintable(run.error));
+    }
+
+    // Days the update refuses before asking the bank; %1 and %2 are the days in the
+    // window's short date format, %3 the count of days.
+    void refusedDaysInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QDate>("firstDay");
+        QTest::addColumn<QDate>("lastDay");
+        QTest::addColumn<QString>("expected");
+        const QDate early(1900, 1, 1);
+        QTest::newRow("Russian, first after last")
+            << QStringLiteral("Russian") << last << first
+            << QStringLiteral("Первый день (%1) позже последнего дня (%2). Ничего не загружено.");
+        QTest::newRow("English, first after last")
+            << QStringLiteral("English") << last << first
+            << QStringLiteral("The first day (%1) is after the last day (%2). Nothing was fetched.");
+        QTest::newRow("German, first after last")
+            << QStringLiteral("German") << last << first
+            << QStringLiteral("Der erste Tag (%1) liegt nach dem letzten Tag (%2). Es wurde nichts abgerufen.");
+        QTest::newRow("Ukrainian, first after last")
+            << QStringLiteral("Ukrainian") << last << first
+            << QStringLiteral("Перший день (%1) пізніший за останній день (%2). Нічого не завантажено.");
+        QTest::newRow("Russian, over 100 years")
+            << QStringLiteral("Russian") << early << last
+            << QStringLiteral("С %1 по %2 — %3 дн.; одно обновление запрашивает не более 36525 дн. (100 лет). "
+                              "Ничего не загружено.");
+        QTest::newRow("English, over 100 years")
+            << QStringLiteral("English") << early << last
+            << QStringLiteral("The days from %1 to %2 are %3 days; one run asks for at most 36525 (100 years). "
+                              "Nothing was fetched.");
+        QTest::newRow("German, over 100 years")
+            << QStringLiteral("German") << early << last
+            << QStringLiteral("Die Tage vom %1 bis %2 sind %3 Tage; eine Aktualisierung fragt höchstens 36525 Tage "
+                              "ab (100 Jahre). Es wurde nichts abgerufen.");
+        QTest::newRow("Ukrainian, over 100 years")
+            << QStringLiteral("Ukrainian") << early << last
+            << QStringLiteral("З %1 по %2 — %3 дн.; одне оновлення запитує не більше 36525 дн. (100 років). "
+                              "Нічого не завантажено.");
+    }
+
+    void refusedDaysInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QDate, firstDay);
+        QFETCH(QDate, lastDay);
+        QFETCH(QString, expected);
+        choose(language);
+        m_fixture->reset();
+        bool asked = false;
+        TUpdateOptFrm::answerNext([&](TUpdateOptFrm &dialog) {
+            asked = true;
+            dialog.cxDateEdit1->setDate(firstDay);
+            dialog.cxDateEdit2->setDate(lastDay);
+            QTest::mouseClick(dialog.cxButton2, Qt::LeftButton);
+        });
+        const QString shown = m_fixture->run("dxBarButton1");
+        QVERIFY(asked);
+        QCOMPARE(shown, expected.arg(RatesRun::dayText(firstDay), RatesRun::dayText(lastDay))
+                            .arg(firstDay.daysTo(lastDay) + 1));
+    }
+
+    // An update without the window still fails with the English text, whatever the
+    // window's language.
+    void unattendedRefusalStaysEnglish_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("first after last")
+            << QStringLiteral("CBR") << QStringLiteral("USD")
+            << QStringLiteral("The first day (%1) is after the last day (%2). Nothing was fetched.")
+                   .arg(RatesRun::dayText(last), RatesRun::dayText(first));
+        QTest::newRow("euro against the euro")
+            << QStringLiteral("ECB") << QStringLiteral("EUR")
+            << QStringLiteral("The euro's rate against the euro is 1; choose another currency. Nothing was fetched.");
+    }
+
+    void unattendedRefusalStaysEnglish()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, currency);
+        QFETCH(QString, english);
+        choose(QStringLiteral("German"));
+        try {
+            UnattendedUpdate::run(m_fixture->dm(), source, currency, last, first, {});
+            QFAIL("The refused run ran");
+        } catch (const TessaranError &error) {
+            QCOMPARE(error.message(), english);
+        }
     }
 
     // A library without skin data, and one whose skin data names no skin (a message
