@@ -43,29 +43,33 @@ QList<BankAnswer::Record> seriesRecords(const BankDownload::Connection &connecti
 
 // Why the bank gave no rates of the currency in the days: the series' last rate tells
 // whether the bank knows the currency and still publishes it.
-QString noRates(const BankDownload::Connection &connection, const QString &letterCode, const DayRange &days,
-                const std::function<bool()> &cancelled)
+LocalizedText noRates(const BankDownload::Connection &connection, const QString &letterCode, const DayRange &days,
+                      const std::function<bool()> &cancelled)
 {
-    const QString inTheseDays = QStringLiteral("The European Central Bank has no rates of %1 from %2 to %3: no rates "
-                                               "in these days. Nothing was stored.")
-                                    .arg(letterCode, RatesRun::dayText(days.first), RatesRun::dayText(days.last));
+    const LocalizedText inTheseDays("Bank.EcbNoRates",
+                                    QStringLiteral("The European Central Bank has no rates of %1 from %2 to %3: no rates "
+                                                   "in these days. Nothing was stored."),
+                                    {letterCode, RatesRun::dayText(days.first), RatesRun::dayText(days.last)});
     QUrlQuery lastRate;
     lastRate.addQueryItem(QStringLiteral("lastNObservations"), QStringLiteral("1"));
     QList<BankAnswer::Record> last;
     try {
         last = seriesRecords(connection, letterCode, lastRate, cancelled);
     } catch (const TessaranError &error) {
-        return inTheseDays + QStringLiteral(" Asking for its last rate failed: ") + error.message();
+        return LocalizedText("Bank.EcbLastRateFailed", QStringLiteral("%1 Asking for its last rate failed: %2"),
+                             {inTheseDays, error.text()});
     }
     if (last.isEmpty())
-        return QStringLiteral("The European Central Bank publishes no euro rates of %1 (it has no series %2). Nothing "
-                              "was stored.")
-            .arg(letterCode, seriesKey(letterCode));
+        return LocalizedText("Bank.EcbNoSeries",
+                             QStringLiteral("The European Central Bank publishes no euro rates of %1 (it has no series "
+                                            "%2). Nothing was stored."),
+                             {letterCode, seriesKey(letterCode)});
     const std::optional<QDate> lastDay = BankFormat::isoDay(last.constLast().date);
     if (lastDay && *lastDay < days.first)
-        return QStringLiteral("The European Central Bank no longer publishes euro rates of %1: its last rate is of %2. "
-                              "Nothing was stored.")
-            .arg(letterCode, RatesRun::dayText(*lastDay));
+        return LocalizedText("Bank.EcbNoLonger",
+                             QStringLiteral("The European Central Bank no longer publishes euro rates of %1: its last "
+                                            "rate is of %2. Nothing was stored."),
+                             {letterCode, RatesRun::dayText(*lastDay)});
     return inTheseDays;
 }
 
