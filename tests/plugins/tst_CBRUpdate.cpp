@@ -84,11 +84,7 @@ class CBRUpdateTest : public QObject
     bool run(int toCurrency, const QDate &first = QDate(2018, 9, 1), const QDate &last = QDate(2018, 9, 10),
              int fromCurrency = 643)
     {
-        CostomOptinsAndParam options;
-        options.Country = QStringLiteral("Russia");
-        options.CurrencyDeciminal = fromCurrency;
-        options.ToCurrencyDeciminal = toCurrency;
-        return m_run->run(options, DayRange{first, last});
+        return m_run->run(BankRun::roublesPer(toCurrency, fromCurrency), DayRange{first, last});
     }
 
     QStringList rates() { return m_run->storedRates(); }

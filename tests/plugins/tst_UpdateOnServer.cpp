@@ -53,10 +53,7 @@ private slots:
         BankRun run(store->dm(), [](std::shared_ptr<iUpdateFront> front) {
             return std::make_unique<TCBRUpdatePlug>(std::move(front));
         });
-        CostomOptinsAndParam options;
-        options.Country = QStringLiteral("Russia");
-        options.CurrencyDeciminal = 643;
-        options.ToCurrencyDeciminal = 840;
+        const CostomOptinsAndParam options = BankRun::roublesPer(840);
         const DayRange range{QDate(2000, 1, 1), QDate(2010, 12, 31)};
 
         // Killed once the second step's values are being handed over: the first is committed.

@@ -79,6 +79,18 @@ QStringList lines(const QString &text)
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// A program folder holding the shipped script and the data folder the first release
+// made (kept in the repository).
+bool unpackFirstRelease(const QString &folder)
+{
+    writeScript(folder, shippedScript());
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-xJf"),
+                                      qEnvironmentVariable("TESSARAN_SOURCE_DIR") + QStringLiteral("/tests/store/data-folder-v1.tar.xz"),
+                                      QStringLiteral("-C"), folder});
+    return tar.waitForFinished() && tar.exitCode() == 0;
+}
+
 } // namespace
 
 class StoreOpeningTest : public QObject
@@ -89,12 +101,7 @@ private slots:
     void storeOfTheFirstReleaseOpensAndKeepsItsRows()
     {
         QTemporaryDir folder;
-        writeScript(folder.path(), shippedScript());
-        QProcess tar;
-        tar.start(QStringLiteral("tar"), {QStringLiteral("-xJf"),
-                                          qEnvironmentVariable("TESSARAN_SOURCE_DIR") + QStringLiteral("/tests/store/data-folder-v1.tar.xz"),
-                                          QStringLiteral("-C"), folder.path()});
-        QVERIFY(tar.waitForFinished() && tar.exitCode() == 0);
+        QVERIFY(unpackFirstRelease(folder.path()));
         // Made with a 96 MB redo log and a 12 MB temporary tablespace.
         QCOMPARE(QFileInfo(folder.path() + QStringLiteral("/data/ib_logfile0")).size(), 100663296);
 
@@ -118,12 +125,7 @@ private slots:
     void duplicateRatesOfAnEarlierStoreAreReportedAndTheLatestEditedKept()
     {
         QTemporaryDir folder;
-        writeScript(folder.path(), shippedScript());
-        QProcess tar;
-        tar.start(QStringLiteral("tar"), {QStringLiteral("-xJf"),
-                                          qEnvironmentVariable("TESSARAN_SOURCE_DIR") + QStringLiteral("/tests/store/data-folder-v1.tar.xz"),
-                                          QStringLiteral("-C"), folder.path()});
-        QVERIFY(tar.waitForFinished() && tar.exitCode() == 0);
+        QVERIFY(unpackFirstRelease(folder.path()));
         // Second rates of both stored days, one edited later than the stored one and one
         // earlier, and a third of one day, as the earlier release wrote them.
         const auto copyOf = [](const char *id, const char *stored, const char *units, const char *edited) {

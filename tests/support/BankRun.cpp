@@ -33,6 +33,15 @@ void BankRun::remakePlug()
     plug->SetCalBackIntf(host);
 }
 
+CostomOptinsAndParam BankRun::roublesPer(int toCurrency, int fromCurrency)
+{
+    CostomOptinsAndParam options;
+    options.Country = QStringLiteral("Russia");
+    options.CurrencyDeciminal = fromCurrency;
+    options.ToCurrencyDeciminal = toCurrency;
+    return options;
+}
+
 bool BankRun::run(const CostomOptinsAndParam &options, const DayRange &days)
 {
     front->answer = days;

@@ -36,6 +36,8 @@ public:
 
     // A plug-in made anew over the same front and host, with no connection options set.
     void remakePlug();
+    // The options of the central bank's run from Russia's rouble to a currency.
+    static CostomOptinsAndParam roublesPer(int toCurrency, int fromCurrency = 643);
     // One run over the days; false with `error` set when it threw.
     bool run(const CostomOptinsAndParam &options, const DayRange &days);
 

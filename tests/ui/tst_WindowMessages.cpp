@@ -48,6 +48,23 @@ class WindowMessagesTest : public QObject
         QCOMPARE(window().localizer()->CurrentLanguage(), language);
     }
 
+    // The central bank's update command with its dialog answered with these days: the
+    // text of the box it showed.
+    QString updateFromTheBank(const QDate &firstDay, const QDate &lastDay)
+    {
+        bool asked = false;
+        TUpdateOptFrm::answerNext([&](TUpdateOptFrm &dialog) {
+            asked = true;
+            dialog.cxDateEdit1->setDate(firstDay);
+            dialog.cxDateEdit2->setDate(lastDay);
+            QTest::mouseClick(dialog.cxButton2, Qt::LeftButton);
+        });
+        const QString shown = m_fixture->run("dxBarButton1");
+        if (!asked)
+            QTest::qFail("the update did not ask for its days", __FILE__, __LINE__);
+        return shown;
+    }
+
     void languages()
     {
         QTest::addColumn<QString>("language");
@@ -108,15 +125,7 @@ private slots:
         QFETCH(QString, begins);
         choose(language);
         m_fixture->reset();
-        bool asked = false;
-        TUpdateOptFrm::answerNext([&](TUpdateOptFrm &dialog) {
-            asked = true;
-            dialog.cxDateEdit1->setDate(first);
-            dialog.cxDateEdit2->setDate(last);
-            QTest::mouseClick(dialog.cxButton2, Qt::LeftButton);
-        });
-        const QString shown = m_fixture->run("dxBarButton1");
-        QVERIFY(asked);
+        const QString shown = updateFromTheBank(first, last);
         QVERIFY2(shown.startsWith(begins), qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("Service down")), qPrintable(shown));
 
@@ -124,11 +133,7 @@ private slots:
         BankRun run(m_fixture->dm(), [](std::shared_ptr<iUpdateFront> front) {
             return std::make_unique<TCBRUpdatePlug>(std::move(front));
         });
-        CostomOptinsAndParam options;
-        options.Country = QStringLiteral("Russia");
-        options.CurrencyDeciminal = 643;
-        options.ToCurrencyDeciminal = 840;
-        QVERIFY(!run.run(options, DayRange{first, last}));
+        QVERIFY(!run.run(BankRun::roublesPer(840), DayRange{first, last}));
         QVERIFY2(run.error.startsWith(englishBank), qPrintable(run.error));
     }
 
@@ -179,15 +184,7 @@ private slots:
         QFETCH(QString, expected);
         choose(language);
         m_fixture->reset();
-        bool asked = false;
-        TUpdateOptFrm::answerNext([&](TUpdateOptFrm &dialog) {
-            asked = true;
-            dialog.cxDateEdit1->setDate(firstDay);
-            dialog.cxDateEdit2->setDate(lastDay);
-            QTest::mouseClick(dialog.cxButton2, Qt::LeftButton);
-        });
-        const QString shown = m_fixture->run("dxBarButton1");
-        QVERIFY(asked);
+        const QString shown = updateFromTheBank(firstDay, lastDay);
         QCOMPARE(shown, expected.arg(RatesRun::dayText(firstDay), RatesRun::dayText(lastDay))
                             .arg(firstDay.daysTo(lastDay) + 1));
     }

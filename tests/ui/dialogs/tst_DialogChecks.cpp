@@ -63,11 +63,16 @@ class DialogChecksTest : public QObject
         return qobject_cast<QLineEdit *>(field)->text();
     }
 
-    // Opens the dialog of action, types the row, presses OK; checks the refusal (or that
-    // the dialog closed when there is none) and what the table holds afterwards.
-    void check(const char *action, const QString &table, const QStringList &typed, const QString &field,
-               const QString &labelName, const QString &problem)
+    // Opens the dialog of action, types the current case's row (the columns addColumns()
+    // makes), presses OK; checks the refusal (or that the dialog closed when there is
+    // none) and what the table holds afterwards.
+    void check(const char *action, const QString &table)
     {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        QFETCH(QString, problem);
+        const QString &labelName = label;
         const int before = fixture->rows(QStringLiteral("SELECT id FROM %1").arg(table)).size();
         QString refusal;
         QString expected;
@@ -154,11 +159,7 @@ private slots:
     }
     void exchangeRate()
     {
-        QFETCH(QStringList, typed);
-        QFETCH(QString, field);
-        QFETCH(QString, label);
-        QFETCH(QString, problem);
-        check("dxBarButton6", QStringLiteral("tblexchangerate"), typed, field, label, problem);
+        check("dxBarButton6", QStringLiteral("tblexchangerate"));
     }
 
     // The refinancing rate and the inflation index may be zero or below (rates below
@@ -178,11 +179,7 @@ private slots:
     }
     void datedValue()
     {
-        QFETCH(QStringList, typed);
-        QFETCH(QString, field);
-        QFETCH(QString, label);
-        QFETCH(QString, problem);
-        check("dxBarButton12", QStringLiteral("tblfederalfundsrate"), typed, field, label, problem);
+        check("dxBarButton12", QStringLiteral("tblfederalfundsrate"));
     }
 
     void minimumWage_data()
@@ -201,11 +198,7 @@ private slots:
     }
     void minimumWage()
     {
-        QFETCH(QStringList, typed);
-        QFETCH(QString, field);
-        QFETCH(QString, label);
-        QFETCH(QString, problem);
-        check("dxBarButton9", QStringLiteral("tblminimumwage"), typed, field, label, problem);
+        check("dxBarButton9", QStringLiteral("tblminimumwage"));
     }
 
     void vat_data()
@@ -221,11 +214,7 @@ private slots:
     }
     void vat()
     {
-        QFETCH(QStringList, typed);
-        QFETCH(QString, field);
-        QFETCH(QString, label);
-        QFETCH(QString, problem);
-        check("dxBarButton25", QStringLiteral("tblvat"), typed, field, label, problem);
+        check("dxBarButton25", QStringLiteral("tblvat"));
     }
 
     // The description takes what its column takes: a long paste is cut at the column's
