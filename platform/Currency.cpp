@@ -2,7 +2,6 @@
 
 #include "platform/TessaranError.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -19,32 +18,58 @@ Currency Currency::fromDouble(double value)
 
 Currency Currency::fromDecimalText(const QString &text, bool *ok)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d{0,15})(?:[.,](\\d*))?$"));
-    const QRegularExpressionMatch match = pattern.match(text.trimmed());
-    const QString whole = match.captured(2);
-    const QString fraction = match.captured(3);
-    if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty())) {
+    // Read by hand, not by a regular expression: the bank's answers and an imported
+    // file bring tens of thousands of numbers. The form: an optional sign, at most 15
+    // whole digits, then "." or "," and any number of decimals; one side may be empty.
+    const auto fail = [ok] {
         if (ok) *ok = false;
-        return {};
+        return Currency();
+    };
+    const QStringView all = QStringView(text).trimmed();
+    qsizetype at = 0;
+    const bool negative = at < all.size() && all[at] == QLatin1Char('-');
+    if (at < all.size() && (all[at] == QLatin1Char('-') || all[at] == QLatin1Char('+')))
+        ++at;
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    quint64 whole = 0;
+    const qsizetype wholeStart = at;
+    for (; at < all.size() && isDigit(all[at]); ++at)
+        whole = whole * 10 + quint64(all[at].unicode() - '0');
+    const qsizetype wholeDigits = at - wholeStart;
+    if (wholeDigits > 15)
+        return fail();
+    QStringView fraction;
+    if (at < all.size() && (all[at] == QLatin1Char('.') || all[at] == QLatin1Char(','))) {
+        const qsizetype fractionStart = ++at;
+        while (at < all.size() && isDigit(all[at]))
+            ++at;
+        fraction = all.sliced(fractionStart, at - fractionStart);
     }
+    if (at != all.size() || (wholeDigits == 0 && fraction.isEmpty()))
+        return fail();
     // Fifteen whole digits can exceed the 64-bit range once scaled: counted unsigned,
     // so the limit can be checked after rounding.
-    quint64 units = whole.toULongLong() * Scale + fraction.left(4).leftJustified(4, QLatin1Char('0')).toULongLong();
+    quint64 units = whole * Scale;
+    quint64 place = Scale;
+    for (qsizetype i = 0; i < 4; ++i) {
+        place /= 10;
+        if (i < fraction.size())
+            units += quint64(fraction[i].unicode() - '0') * place;
+    }
     // Digits beyond the fourth decimal round half to even, on the exact decimal text.
-    const QString rest = fraction.mid(4);
-    if (!rest.isEmpty()) {
-        const int first = rest.at(0).digitValue();
-        const bool aboveHalf = first > 5 || (first == 5 && rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]"))));
+    if (fraction.size() > 4) {
+        const int first = fraction[4].unicode() - '0';
+        bool beyondFirst = false;
+        for (qsizetype i = 5; i < fraction.size() && !beyondFirst; ++i)
+            beyondFirst = fraction[i] != QLatin1Char('0');
+        const bool aboveHalf = first > 5 || (first == 5 && beyondFirst);
         const bool exactHalf = first == 5 && !aboveHalf;
         if (aboveHalf || (exactHalf && units % 2 != 0))
             ++units;
     }
-    const bool negative = match.captured(1) == QLatin1String("-");
     const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
-    if (units > limit) {
-        if (ok) *ok = false;
-        return {};
-    }
+    if (units > limit)
+        return fail();
     if (ok) *ok = true;
     return fromUnits(negative ? qint64(0 - units) : qint64(units));
 }
@@ -75,15 +100,36 @@ QString digits(qint64 units, int decimals, const QLocale &locale)
 {
     const bool negative = units < 0;
     const quint64 magnitude = negative ? quint64(-(units + 1)) + 1 : quint64(units);
-    const QString whole = QString::number(magnitude / Currency::Scale);
-    QString fraction = QString::number(magnitude % Currency::Scale).rightJustified(4, QLatin1Char('0'));
+    // Written right to left into a buffer: stored and shown amounts are many.
+    char16_t buffer[32];
+    char16_t *end = buffer + 32;
+    char16_t *out = end;
+    quint64 fraction = magnitude % Currency::Scale;
+    int fractionDigits = 4;
     if (decimals < 0) {
-        while (fraction.endsWith(QLatin1Char('0')))
-            fraction.chop(1);
+        while (fractionDigits > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --fractionDigits;
+        }
     }
-    QString text = negative ? locale.negativeSign() + whole : whole;
-    if (!fraction.isEmpty())
-        text += locale.decimalPoint() + fraction;
+    for (int i = 0; i < fractionDigits; ++i, fraction /= 10)
+        *--out = char16_t(u'0' + fraction % 10);
+    const QString point = fractionDigits > 0 ? locale.decimalPoint() : QString();
+    quint64 whole = magnitude / Currency::Scale;
+    char16_t wholeBuffer[24];
+    char16_t *wholeEnd = wholeBuffer + 24;
+    char16_t *wholeOut = wholeEnd;
+    do {
+        *--wholeOut = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    QString text;
+    text.reserve(32);
+    if (negative)
+        text += locale.negativeSign();
+    text.append(reinterpret_cast<const QChar *>(wholeOut), wholeEnd - wholeOut);
+    text += point;
+    text.append(reinterpret_cast<const QChar *>(out), end - out);
     return text;
 }
 

@@ -192,38 +192,55 @@ void EmbeddedConnection::runWrite(const std::function<void()> &work)
     DatabaseThread::run(work);
 }
 
-quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &params)
+void EmbeddedConnection::runText(const QByteArray &statement)
 {
     MYSQL *mysql = handle();
-    quint64 matched = 0;
-    runWrite([&] {
+    if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
+        throwError();
+    if (MYSQL_RES *result = mysql_store_result(mysql))
+        mysql_free_result(result);
+}
+
+quint64 EmbeddedConnection::execute(const QString &sql, const QVariantHash &params)
+{
+    QByteArray text;
+    return countedWrite(sql, [&] {
         // Bound on the database thread: escaping reads the session, which only that
         // thread may touch.
-        const QByteArray text = (params.isEmpty() ? sql : bind(sql, params)).toUtf8();
-        const auto run = [&](const QByteArray &statement) {
-            if (mysql_real_query(mysql, statement.constData(), statement.size()) != 0)
-                throwError();
-            if (MYSQL_RES *result = mysql_store_result(mysql))
-                mysql_free_result(result);
-        };
+        if (text.isEmpty())
+            text = (params.isEmpty() ? sql : bind(sql, params)).toUtf8();
+        runText(text);
+        return quint64(mysql_affected_rows(m_handle));
+    });
+}
+
+quint64 EmbeddedConnection::executePrepared(const QString &sql, const QVariantList &values)
+{
+    const QByteArray text = sql.toUtf8();
+    return countedWrite(sql, [&] { return runPrepared(text, values).affected; });
+}
+
+quint64 EmbeddedConnection::countedWrite(const QString &sql, const std::function<quint64()> &statement)
+{
+    handle();
+    quint64 matched = 0;
+    runWrite([&] {
         // Counting, a write advances the change counter of its table in its own
         // transaction: at the commit of the connection's, or with the statement.
         const QString written = m_countingChanges ? ChangeCounter::tableWritten(sql) : QString();
         // A statement of its own is its whole transaction: run again after a conflict.
         ConflictRetry::run(*this, [&] {
             if (written.isEmpty() || inTransaction()) {
-                run(text);
-                matched = mysql_affected_rows(mysql);
+                matched = statement();
                 if (!written.isEmpty())
                     m_changedTables.insert(written);
                 return;
             }
-            run(QByteArrayLiteral("START TRANSACTION"));
+            runText(QByteArrayLiteral("START TRANSACTION"));
             try {
-                run(text);
-                matched = mysql_affected_rows(mysql);
-                run(ChangeCounter::advance({written}).toUtf8());
-                run(QByteArrayLiteral("COMMIT"));
+                matched = statement();
+                runText(ChangeCounter::advance({written}).toUtf8());
+                runText(QByteArrayLiteral("COMMIT"));
                 ++m_ownAdvances[written];
             } catch (const TessaranError &) {
                 // A lost server closed the session and undid the transaction itself.

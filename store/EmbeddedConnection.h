@@ -62,6 +62,9 @@ public:
     QString bind(const QString &sql, const QVariantHash &params);
     // Runs one statement that returns no rows; answers the number of rows it matched.
     quint64 execute(const QString &sql, const QVariantHash &params = {});
+    // The same for a statement the server parses once for this connection and keeps,
+    // its "?" marks taking the values in order: a write run again and again.
+    quint64 executePrepared(const QString &sql, const QVariantList &values);
     // Transactions nest: the outermost is a transaction of the server, inner ones are
     // savepoints, so an inner rollback undoes only what was written since it began.
     void beginTransaction();
@@ -108,6 +111,10 @@ private:
     // connects again, and answers the message naming the server; else the message.
     QString dropLostSession(unsigned int code, const QString &message);
     QByteArray useDatabase() const;
+    // Runs a write, statement() running the statement and answering the rows it matched,
+    // and advances the change counter of the table it writes.
+    quint64 countedWrite(const QString &sql, const std::function<quint64()> &statement);
+    void runText(const QByteArray &statement);
 
     QString m_baseFolder;
     QString m_dataFolder;

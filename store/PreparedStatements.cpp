@@ -1,7 +1,8 @@
 #include "store/PreparedStatements.h"
 
-#include "store/ServerValue.h"
+#include "platform/Currency.h"
 #include "store/DatabaseError.h"
+#include "store/ServerValue.h"
 
 #include <mysql.h>
 
@@ -56,6 +57,11 @@ void bindValue(const QVariant &value, Parameter &storage, MYSQL_BIND &bind)
         storage.text = value.toString().toUtf8();
         break;
     default:
+        // An amount as its exact decimal text, as a DECIMAL column takes it.
+        if (value.metaType() == QMetaType::fromType<Currency>()) {
+            storage.text = value.value<Currency>().toSqlText().toLatin1();
+            break;
+        }
         throw TessaranError(QStringLiteral("A value of type %1 cannot be given to a prepared statement")
                                 .arg(QLatin1String(value.typeName())));
     }
@@ -79,6 +85,10 @@ PreparedStatements::Result execute(MYSQL_STMT *statement, const QVariantList &va
 
     PreparedStatements::Result result;
     result.columns.reset(mysql_stmt_result_metadata(statement), mysql_free_result);
+    result.affected = mysql_stmt_affected_rows(statement);
+    // A write: no rows to read.
+    if (!result.columns && mysql_stmt_field_count(statement) == 0)
+        return result;
     if (!result.columns)
         throw TessaranError(QStringLiteral("The statement returned no result set"));
     const unsigned count = mysql_num_fields(result.columns.get());

@@ -13,7 +13,7 @@ struct st_mysql_res;
 struct st_mysql_stmt;
 
 // Statements the server parses once and afterwards only runs: the lookups clients ask
-// over and over. Kept per connection, a bounded number, and used on the database
+// over and over, and the blocks of rows a large write adds. Kept per connection, a bounded number, and used on the database
 // thread only.
 class PreparedStatements
 {
@@ -24,10 +24,12 @@ public:
         std::shared_ptr<st_mysql_res> columns;
         // Each row's column texts as the text protocol gives them; NULL has no text.
         std::vector<std::vector<std::optional<QByteArray>>> rows;
+        // The rows a write matched.
+        quint64 affected = 0;
     };
 
-    // Runs the statement, its "?" marks taking the values in order (whole numbers, days,
-    // moments, texts, NULL), and reads its rows.
+    // Runs the statement, its "?" marks taking the values in order (whole numbers,
+    // amounts, days, moments, texts, NULL), and reads its rows, if it has any.
     Result run(st_mysql *mysql, const QByteArray &text, const QVariantList &values);
     // Closes every statement: before the connection closes.
     void clear();

@@ -106,14 +106,51 @@ QVariant valueOf(FieldDef::Kind kind, const char *data, unsigned long length)
     return QString::fromUtf8(bytes);
 }
 
+namespace {
+
+// Zero-padded decimal digits, written by hand: a large write formats a day per row.
+void putDigits(QChar *&out, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+        out[i] = QLatin1Char(char('0' + value % 10));
+    out += count;
+}
+
+} // namespace
+
 QString dayText(const QDate &day)
 {
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid() || day.year() < 0 || day.year() > 9999)
+        return day.toString(QStringLiteral("yyyy-MM-dd"));
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    QString text(10, Qt::Uninitialized);
+    QChar *out = text.data();
+    putDigits(out, year, 4);
+    *out++ = QLatin1Char('-');
+    putDigits(out, month, 2);
+    *out++ = QLatin1Char('-');
+    putDigits(out, dayOfMonth, 2);
+    return text;
 }
 
 QString momentText(const QDateTime &moment)
 {
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!moment.isValid())
+        return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime time = moment.time();
+    QString text = dayText(moment.date());
+    text.reserve(19);
+    text += QLatin1Char(' ');
+    const qsizetype at = text.size();
+    text.resize(at + 8);
+    QChar *out = text.data() + at;
+    putDigits(out, time.hour(), 2);
+    *out++ = QLatin1Char(':');
+    putDigits(out, time.minute(), 2);
+    *out++ = QLatin1Char(':');
+    putDigits(out, time.second(), 2);
+    return text;
 }
 
 } // namespace ServerValue

@@ -7,6 +7,7 @@
 #include "store/OneOffQuery.h"
 #include "platform/RecordId.h"
 #include "store/RowWriter.h"
+#include "store/ServerValue.h"
 #include "platform/ShortDate.h"
 #include "platform/TessaranError.h"
 #include "store/WriteBatch.h"
@@ -54,28 +55,40 @@ RowWriter::Values exchangeRateValues(int FromCurrency, int ToCurrency, Currency 
             {QStringLiteral("DateEdit"), QDateTime::currentDateTime()}};
 }
 
-// Rates given as rows of (id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits,
-// DayDate, Source, DateEdit) literals: each is added, or rewrites the rate its pair
-// holds for its day, in one statement. Two writers of one day (two programs on one
-// server) thus never double it, and the row keeps its identifier.
-void storeRates(EmbeddedConnection *connection, const QStringList &rows)
+// A rate's values in the order of storeRates()'s columns.
+void addRateValues(QVariantList &values, const QString &id, int FromCurrency, int ToCurrency, Currency FromNumberUnits,
+                   Currency ToNumberUnits, const QDate &DayDate, const QString &source, const QString &edited)
 {
-    connection->execute(QStringLiteral("INSERT INTO tblexchangerate (id, FromCurrency, ToCurrency, FromNumberUnits, "
-                                       "ToNumberUnits, DayDate, Source, DateEdit) VALUES %1 ON DUPLICATE KEY UPDATE "
-                                       "FromNumberUnits = VALUES(FromNumberUnits), ToNumberUnits = VALUES(ToNumberUnits), "
-                                       "Source = VALUES(Source), DateEdit = VALUES(DateEdit)")
-                            .arg(rows.join(QLatin1Char(','))));
+    values << id << FromCurrency << ToCurrency << QVariant::fromValue(FromNumberUnits)
+           << QVariant::fromValue(ToNumberUnits) << DayDate << source << edited;
 }
 
-QString rateRow(EmbeddedConnection *connection, const QString &id, int FromCurrency, int ToCurrency,
-                Currency FromNumberUnits, Currency ToNumberUnits, const QDate &DayDate, const QString &source,
-                const QString &edited)
+// Rates given as values of (id, FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits,
+// DayDate, Source, DateEdit), eight a rate: each is added, or rewrites the rate its pair
+// holds for its day. Two writers of one day (two programs on one server) thus never
+// double it, and the row keeps its identifier. The rates go in blocks of a hundred, the
+// rest one by one, through two statements the server parses once for the connection:
+// parsing a statement of many rows costs as much as writing them, and a kept statement
+// holds its parsed form (half a megabyte for a hundred rows).
+void storeRates(EmbeddedConnection *connection, const QVariantList &values)
 {
-    return QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8)")
-        .arg(connection->literal(id))
-        .arg(FromCurrency)
-        .arg(ToCurrency)
-        .arg(FromNumberUnits.toSqlText(), ToNumberUnits.toSqlText(), connection->literal(DayDate), source, edited);
+    constexpr qsizetype Columns = 8;
+    constexpr qsizetype Block = 100;
+    const auto statement = [](qsizetype rows) {
+        QStringList marks(rows, QStringLiteral("(?,?,?,?,?,?,?,?)"));
+        return QStringLiteral("INSERT INTO tblexchangerate (id, FromCurrency, ToCurrency, FromNumberUnits, "
+                              "ToNumberUnits, DayDate, Source, DateEdit) VALUES %1 ON DUPLICATE KEY UPDATE "
+                              "FromNumberUnits = VALUES(FromNumberUnits), ToNumberUnits = VALUES(ToNumberUnits), "
+                              "Source = VALUES(Source), DateEdit = VALUES(DateEdit)")
+            .arg(marks.join(QLatin1Char(',')));
+    };
+    static const QString block = statement(Block);
+    static const QString single = statement(1);
+    qsizetype at = 0;
+    for (; values.size() - at >= Block * Columns; at += Block * Columns)
+        connection->executePrepared(block, values.mid(at, Block * Columns));
+    for (; at < values.size(); at += Columns)
+        connection->executePrepared(single, values.mid(at, Columns));
 }
 
 // The rows these pairs hold already for these days, by pair and day. A rewrite names its
@@ -112,12 +125,10 @@ void Tdm::ExchangeRateAdd(int FromCurrency, int ToCurrency, Currency FromNumberU
                           const QDate &DayDate, const QString &Source)
 {
     EmbeddedConnection *const connection = store();
-    // Bound on the database thread: escaping reads the session.
-    DatabaseThread::run([&] {
-        storeRates(connection, {rateRow(connection, NewRecordID(), FromCurrency, ToCurrency, FromNumberUnits,
-                                        ToNumberUnits, DayDate, connection->literal(Source),
-                                        connection->literal(QDateTime::currentDateTime()))});
-    });
+    QVariantList values;
+    addRateValues(values, NewRecordID(), FromCurrency, ToCurrency, FromNumberUnits, ToNumberUnits, DayDate, Source,
+                  ServerValue::momentText(QDateTime::currentDateTime()));
+    storeRates(connection, values);
     announce(StoreChange::rates(FromCurrency, ToCurrency));
 }
 
@@ -148,8 +159,7 @@ void Tdm::ExchangeRatesStore(const QList<ExchangeRateValue> &rates, const QStrin
     ConflictRetry::run(*connection, [&] { DatabaseThread::run([&] {
         WriteBatch batch(connection);
         try {
-            const QString source = connection->literal(Source);
-            const QString edited = connection->literal(QDateTime::currentDateTime());
+            const QString edited = ServerValue::momentText(QDateTime::currentDateTime());
             // A day given twice in a step is written once, with its last value, as a second
             // write of the day would have rewritten the first.
             QHash<QPair<int, int>, QHash<QDate, qsizetype>> lastOf;
@@ -161,17 +171,18 @@ void Tdm::ExchangeRatesStore(const QList<ExchangeRateValue> &rates, const QStrin
                 lastOf[pair].insert(rates[i].DayDate, i);
             }
             const QHash<QPair<int, int>, QHash<QDate, QString>> stored = storedRowsOf(connection, lastOf);
-            QStringList rows;
+            QVariantList values;
+            values.reserve(rates.size() * 8);
             for (qsizetype i = 0; i < rates.size(); ++i) {
                 const ExchangeRateValue &rate = rates[i];
                 const QPair<int, int> pair{rate.FromCurrency, rate.ToCurrency};
                 if (lastOf.value(pair).value(rate.DayDate) != i)
                     continue;
                 const QString id = stored.value(pair).value(rate.DayDate);
-                rows << rateRow(connection, id.isEmpty() ? NewRecordID() : id, rate.FromCurrency, rate.ToCurrency,
-                                rate.FromNumberUnits, rate.ToNumberUnits, rate.DayDate, source, edited);
+                addRateValues(values, id.isEmpty() ? NewRecordID() : id, rate.FromCurrency, rate.ToCurrency,
+                              rate.FromNumberUnits, rate.ToNumberUnits, rate.DayDate, Source, edited);
             }
-            storeRates(connection, rows);
+            storeRates(connection, values);
             for (const QPair<int, int> &pair : pairs)
                 announce(StoreChange::rates(pair.first, pair.second));
             batch.commit();

@@ -1,6 +1,8 @@
-// The CSV import of 100,000 lines of exchange rates into an empty list and over the same
-// days again (every day rewritten), each round from the file's bytes to the commit:
-// decoding, recognising the form, checking every line and writing in one transaction.
+// The CSV import of 100,000 lines of exchange rates into a pair that has none yet, then
+// over the same days again (every day rewritten), each round from the file's bytes to
+// the commit: decoding, recognising the form, checking every line and writing in one
+// transaction. Each round takes another pair, so the store grows by the file's rates a
+// round, as it does when a person imports one currency's history after another.
 // Goal: under 2 s. Run: build/bench/bench_csv_import [rounds]
 #include "bench/BenchProgramFolder.h"
 #include "bench/Rounds.h"
@@ -33,7 +35,7 @@ QByteArray spreadsheetFile()
     return format.encode(text);
 }
 
-double importSeconds(Tdm &dm, const QByteArray &file)
+double importSeconds(Tdm &dm, const QByteArray &file, int currency)
 {
     QElapsedTimer timer;
     timer.start();
@@ -45,7 +47,7 @@ double importSeconds(Tdm &dm, const QByteArray &file)
     const CsvImport::Checked checked = CsvImport::check(CsvImport::records(text, plan.layout), plan);
     // The store's share is what remains of the round.
     std::printf("  decoded, recognised and checked in %.3f s\n", double(timer.nsecsElapsed()) / 1e9);
-    CsvImport::write(dm, plan, checked, 840);
+    CsvImport::write(dm, plan, checked, currency);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (checked.lines != Lines || checked.badLines != 0)
         qFatal("the file did not read as %d good lines", Lines);
@@ -76,9 +78,11 @@ int main(int argc, char *argv[])
 
     std::vector<double> fresh, again;
     for (int r = 0; r < rounds; ++r) {
-        store.dm().MyEmbCon->execute(QStringLiteral("DELETE FROM tblexchangerate"));
-        fresh.push_back(importSeconds(store.dm(), file));
-        again.push_back(importSeconds(store.dm(), file));
+        // Numeric codes no currency has, one pair a round.
+        const int currency = 900 + r;
+        std::printf("round %d: the store holds %d rates\n", r + 1, r * Lines);
+        fresh.push_back(importSeconds(store.dm(), file, currency));
+        again.push_back(importSeconds(store.dm(), file, currency));
     }
     print("new days", fresh);
     print("the same days again (all rewritten)", again);

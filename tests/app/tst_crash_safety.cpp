@@ -178,8 +178,10 @@ void CrashSafetyTest::freeSqlDuringAnUpdateIsAWriteOfItsOwn()
 {
     QFETCH(QString, script);
     QFETCH(bool, killed);
-    const int days = 6000;
-    const QDate first(1980, 1, 1);
+    // A run long enough to be storing still when the script is answered, also where the
+    // store writes a thousand rates in a few milliseconds.
+    const int days = 24000;
+    const QDate first(1940, 1, 1);
     BankServer bank;
     QVERIFY(bank.listen());
     bank.serve(BankServer::Response::ok(longAnswer(first, days)));

@@ -22,6 +22,8 @@ private slots:
     void windows1251IsRefusedNamingTheLine();
     void numbersAsPeopleWriteThem_data();
     void numbersAsPeopleWriteThem();
+    void daysAsPeopleWriteThem_data();
+    void daysAsPeopleWriteThem();
     void theTwoForms_data();
     void theTwoForms();
     void fieldsAreQuotedWhereNeeded_data();
@@ -199,6 +201,39 @@ void CsvFilesTest::numbersAsPeopleWriteThem()
     QCOMPARE(format.readNumber(text, amount), read);
     if (read)
         QCOMPARE(amount.units(), units);
+}
+
+void CsvFilesTest::daysAsPeopleWriteThem_data()
+{
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("day");   // invalid: refused
+
+    QTest::newRow("ISO") << "yyyy-MM-dd" << "2010-03-01" << QDate(2010, 3, 1);
+    QTest::newRow("ISO, one-digit month and day") << "yyyy-MM-dd" << "2010-3-1" << QDate(2010, 3, 1);
+    QTest::newRow("Russian") << "dd.MM.yyyy" << "01.03.2010" << QDate(2010, 3, 1);
+    QTest::newRow("Russian, one-digit day and month") << "dd.MM.yyyy" << "1.3.2010" << QDate(2010, 3, 1);
+    QTest::newRow("blanks around") << "dd.MM.yyyy" << " 01.03.2010\t" << QDate(2010, 3, 1);
+    QTest::newRow("American") << "M/d/yyyy" << "3/12/2010" << QDate(2010, 3, 12);
+    QTest::newRow("American, two-digit month") << "M/d/yyyy" << "03/12/2010" << QDate(2010, 3, 12);
+    QTest::newRow("no separators") << "yyyyMMdd" << "20100301" << QDate(2010, 3, 1);
+    QTest::newRow("no such day") << "dd.MM.yyyy" << "31.02.2010" << QDate();
+    QTest::newRow("month thirteen") << "yyyy-MM-dd" << "2010-13-01" << QDate();
+    QTest::newRow("another separator") << "dd.MM.yyyy" << "01/03/2010" << QDate();
+    QTest::newRow("text after the day") << "dd.MM.yyyy" << "01.03.2010x" << QDate();
+    QTest::newRow("three-digit day") << "dd.MM.yyyy" << "001.03.2010" << QDate();
+    QTest::newRow("empty") << "yyyy-MM-dd" << "" << QDate();
+    QTest::newRow("a month's name") << "dd MMM yyyy" << "01 Mar 2010" << QDate(2010, 3, 1);
+}
+
+void CsvFilesTest::daysAsPeopleWriteThem()
+{
+    QFETCH(QString, dateFormat);
+    QFETCH(QString, text);
+    QFETCH(QDate, day);
+    CsvFormat format;
+    format.dateFormat = dateFormat;
+    QCOMPARE(format.readDay(text), day);
 }
 
 void CsvFilesTest::theTwoForms_data()

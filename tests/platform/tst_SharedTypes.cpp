@@ -90,6 +90,14 @@ private slots:
         QTest::newRow("just beyond the largest") << "922337203685477.5808" << false << qint64(0);
         QTest::newRow("fifteen whole digits beyond the range") << "999999999999999" << false << qint64(0);
         QTest::newRow("rounding beyond the range") << "922337203685477.58075" << false << qint64(0);
+        QTest::newRow("sixteen whole digits") << "1000000000000000" << false << qint64(0);
+        QTest::newRow("decimals only") << ".5" << true << qint64(5000);
+        QTest::newRow("point after the whole") << "5." << true << qint64(50000);
+        QTest::newRow("plus sign, blanks around") << " +2,25 " << true << qint64(22500);
+        QTest::newRow("sign only") << "-" << false << qint64(0);
+        QTest::newRow("point only") << "." << false << qint64(0);
+        QTest::newRow("blank inside") << "1 5" << false << qint64(0);
+        QTest::newRow("other script's digits") << QString::fromUtf8("\u0663") << false << qint64(0);
     }
     void currencyFromDecimalText()
     {
@@ -133,12 +141,17 @@ private slots:
         static const QRegularExpression form(
             QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
         QSet<QString> seen;
-        for (int i = 0; i < 1000; ++i) {
+        QString previous;
+        // More than one millisecond's counter: the order holds across its overflow.
+        for (int i = 0; i < 10000; ++i) {
             const QString id = NewRecordID();
             QCOMPARE(id.size(), 38);
             QVERIFY2(form.match(id).hasMatch(), qPrintable(id));
             QVERIFY(!seen.contains(id));
+            // Sorted by the time made, so the tables' clustered index grows at its end.
+            QVERIFY2(id > previous, qPrintable(previous + QLatin1String(" then ") + id));
             seen.insert(id);
+            previous = id;
         }
     }
 
