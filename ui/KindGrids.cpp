@@ -21,6 +21,7 @@ namespace {
 
 // Widths a column takes when the user has set none: its caption and texts, within bounds.
 constexpr int WidestColumn = 250;
+constexpr int SampledRows = 50;
 
 GridView *tableView(QWidget *level, const char *name, bool readOnly)
 {
@@ -65,6 +66,11 @@ KindGrids::KindGrids(QWidget *radios, QObject *commands, QWidget *parent)
     : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("cxGrid1"));
+    connect(this, &QStackedWidget::currentChanged, this, [this](int index) {
+        for (const Entry &each : std::as_const(m_entries))
+            if (each.level == widget(index) && m_unsized.contains(each.kind))
+                applyColumns(each);
+    });
     for (const KindDescriptor &kind : KindDescriptor::all()) {
         auto *level = new QWidget(this);
         level->setObjectName(QLatin1String(kind.level));
@@ -123,6 +129,9 @@ void KindGrids::bind(Selection &selection)
         auto *model = new GridModel(query, each.view);
         auto *sorted = new GridSortModel(model, each.view);
         each.view->setModel(sorted);
+        // A column's width from its caption and the texts of its first rows (Qt reads a
+        // thousand by default: most of the window's start with a long list).
+        each.view->verticalHeader()->setResizeContentsPrecision(SampledRows);
         new CurrentRowLink(model, each.view->selectionModel(), model);
         // A view submits its model whenever its current row moves; for a row just
         // inserted in place that would post it empty at once. The query posts a pending
@@ -187,6 +196,10 @@ void KindGrids::applyColumns(const Entry &entry)
     for (int section = 0; section < header->count(); ++section)
         header->setSectionHidden(section, true);
     const QHash<QString, int> widths = m_widths.value(QLatin1String(entry.descriptor->view));
+    // Texts are measured for the list on screen only, the others when they are shown:
+    // measuring a list lays out its texts, and the country list's national names in
+    // many scripts load a font for each (a hundred milliseconds of the window's start).
+    const bool shown = entry.level == currentWidget();
     const qsizetype shownColumns = entry.descriptor->columns.size();
     int position = 0;
     for (const char *name : entry.descriptor->columns) {
@@ -204,11 +217,17 @@ void KindGrids::applyColumns(const Entry &entry)
             header->resizeSection(logical, entry.view->iconSize().width() + 2 * margin);
         } else if (widths.contains(QLatin1String(name)) && position < shownColumns) {
             header->resizeSection(logical, widths.value(QLatin1String(name)));
-        } else {
+        } else if (shown) {
             header->resizeSection(logical, qMin(WidestColumn, qMax(header->sectionSizeHint(logical),
                                                                     entry.view->sizeHintForColumn(logical))));
+        } else {
+            header->resizeSection(logical, header->sectionSizeHint(logical));
         }
     }
+    if (shown)
+        m_unsized.remove(entry.kind);
+    else
+        m_unsized.insert(entry.kind);
 }
 
 QJsonObject KindGrids::columnWidths() const

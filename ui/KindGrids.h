@@ -3,6 +3,7 @@
 #include "ui/KindTable.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QStackedWidget>
 
@@ -67,4 +68,6 @@ private:
     bool m_devMode = false;
     bool m_applyingColumns = false;
     QHash<QString, QHash<QString, int>> m_widths;   // view name -> field name -> width
+    // Lists whose columns wait for their texts to be measured until they are shown.
+    QSet<TMainFrm::Kind> m_unsized;
 };

@@ -346,6 +346,20 @@ void MainWindowTest::currencyChangeReopensTheRates()
     QVERIFY(!popup->isColumnHidden(list->fieldIndex("Currency_International")));
     QVERIFY(!popup->isColumnHidden(list->fieldIndex("LetterCode")));
     QVERIFY(popup->isColumnHidden(list->fieldIndex("NumericCode")));
+    // Opened, each shown column is as wide as its widest text (each name on one line), and
+    // the drop-down as wide as its columns.
+    currency->showPopup();
+    QVERIFY(popup->minimumWidth() > popup->columnWidth(list->fieldIndex("Currency_International"))
+                                        + popup->columnWidth(list->fieldIndex("LetterCode")));
+    for (const char *field : {"Currency_International", "LetterCode"}) {
+        const int column = list->fieldIndex(QLatin1String(field));
+        int widest = 0;
+        for (int row = 0; row < popup->model()->rowCount(); ++row)
+            widest = qMax(widest, popup->fontMetrics().horizontalAdvance(popup->model()->index(row, column).data().toString()));
+        QVERIFY2(widest > 0, field);
+        QVERIFY2(popup->columnWidth(column) > widest, field);
+    }
+    currency->hidePopup();
 }
 
 void MainWindowTest::panelOfExchangeRates_data()

@@ -31,6 +31,11 @@ void SkinController::apply(const QString &name)
 
 void SkinController::setStartupLook()
 {
+    // Shown already (the program's start): setting the style again would lay out every
+    // widget anew, the country selector's names in many scripts included.
+    if (!m_skinned)
+        return;
+    m_skinned = false;
     // A palette with no role of its own: the application palette follows the style again.
     // Set before the sheet goes, so that the widgets the sheet gave the skin's palette take
     // this one when the sheet lets them go.
@@ -49,4 +54,5 @@ void SkinController::setSkinnedLook(const SkinData &skin)
     QApplication::setStyle(fusion);
     QApplication::setPalette(palette);
     qApp->setStyleSheet(skin.styleSheet);
+    m_skinned = true;
 }

@@ -32,5 +32,7 @@ public:
 
 private:
     QString m_startupStyle;
+    // Whether a skin's look is shown (else the start-up look is).
+    bool m_skinned = false;
     SkinLoader m_loader;
 };

@@ -69,19 +69,37 @@ void LookupComboBox::layOut()
     }
     for (int column = 0; column < m_list->columnCount(); ++column)
         m_popup->setColumnHidden(column, true);
+    for (const auto &field : std::as_const(m_columns)) {
+        const int column = query->fieldIndex(field.first);
+        if (column >= 0)
+            m_popup->setColumnHidden(column, false);
+    }
+    m_popupSized = false;
+    showValue();
+}
+
+void LookupComboBox::showPopup()
+{
+    if (!m_popupSized)
+        sizePopup();
+    QComboBox::showPopup();
+}
+
+void LookupComboBox::sizePopup()
+{
+    const Query *query = m_list->query();
     int shownWidth = 0;
     for (const auto &[field, width] : std::as_const(m_columns)) {
         const int column = query->fieldIndex(field);
         if (column < 0)
             continue;
-        m_popup->setColumnHidden(column, false);
         m_popup->resizeColumnToContents(column);
         m_popup->setColumnWidth(column, qMax(width, m_popup->columnWidth(column)));
         shownWidth += m_popup->columnWidth(column);
     }
     m_popup->setMinimumWidth(qMax(PopupWidth, shownWidth + m_popup->verticalScrollBar()->sizeHint().width()
                                                   + 2 * m_popup->frameWidth()));
-    showValue();
+    m_popupSized = true;
 }
 
 void LookupComboBox::setEditValue(const QVariant &value)

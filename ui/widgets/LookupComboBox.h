@@ -35,6 +35,10 @@ public:
     // Sets the key; emits editValueChanged when it differs.
     void setEditValue(const QVariant &value);
 
+    // Sizes the drop-down's columns to their texts first: measuring every name lays out
+    // its text, so it waits until someone looks (not at each reread of the list).
+    void showPopup() override;
+
 signals:
     void editValueChanged();
 
@@ -43,6 +47,7 @@ private:
     void chosen(int row);
 
     void layOut();
+    void sizePopup();
 
     QTableView *m_popup;
     QueryTableModel *m_list = nullptr;
@@ -53,4 +58,5 @@ private:
     QList<QPair<QString, int>> m_columns;
     int m_keyColumn = -1;
     QVariant m_value;
+    bool m_popupSized = false;
 };
