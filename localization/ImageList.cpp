@@ -1,5 +1,7 @@
 #include "localization/ImageList.h"
 
+#include "localization/DeferredIconEngine.h"
+
 #include <QImage>
 #include <QPixmap>
 
@@ -15,12 +17,21 @@ void ImageList::clear()
     m_icons.clear();
 }
 
+QImage ImageList::sized(const QImage &image, const QSize &size)
+{
+    return image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 int ImageList::add(const QImage &image)
 {
-    const QImage sized = image.size() == m_size
-        ? image
-        : image.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_icons.append(QIcon(QPixmap::fromImage(sized)));
+    m_icons.append(QIcon(QPixmap::fromImage(sized(image, m_size))));
+    return count() - 1;
+}
+
+int ImageList::addDeferred(const std::function<QImage()> &image)
+{
+    const QSize size = m_size;
+    m_icons.append(QIcon(new DeferredIconEngine(size, [image, size] { return sized(image(), size); })));
     return count() - 1;
 }
 

@@ -89,13 +89,17 @@ void TMainFrm::ReloadCountryImageCombo()
                 if (def.kind != FieldDef::Kind::Blob)
                     description.replace(def.name, fieldText(def, countries->rowValue(row, column)));
             }
-            QImage image = IconFile::imageOfSize(countries->rowValue(row, flag).toByteArray(), ImageList1->imageSize());
-            if (image.isNull()) {
-                // A country without a flag keeps its place in the image list.
-                image = QImage(ImageList1->imageSize(), QImage::Format_ARGB32);
-                image.fill(Qt::transparent);
-            }
-            const int imageIndex = ImageList1->add(image);
+            const QByteArray flagFile = countries->rowValue(row, flag).toByteArray();
+            const QSize size = ImageList1->imageSize();
+            const int imageIndex = ImageList1->addDeferred([flagFile, size] {
+                QImage image = IconFile::imageOfSize(flagFile, size);
+                if (image.isNull()) {
+                    // A country without a flag keeps its place in the image list.
+                    image = QImage(size, QImage::Format_ARGB32);
+                    image.fill(Qt::transparent);
+                }
+                return image;
+            });
             cxImageComboBox1->addItem(ImageList1->icon(imageIndex), description, countries->rowValue(row, id).toString());
         }
         cxImageComboBox1->setCurrentIndex(cxImageComboBox1->findData(selected));

@@ -107,6 +107,7 @@ private slots:
     void flagDecoding_data();
     void flagDecoding();
     void flagIndexesFollowTheList();
+    void deferredFlagIsMadeWhenFirstPainted();
     void reassigningTheFolderReloadsAndRebuildsFlags();
     void listedLanguageAnnouncesItsFlag();
     void unlistedLanguageFiresWithEmptyIcon();
@@ -589,6 +590,30 @@ void TestLocalizer::generatorToolMissing()
     RegistryKey::currentUser(zurivovod, RegistryOpen::CreateIfMissing)
         .writeString(QStringLiteral("LocalizerAppPath"), m_user->filePath(QStringLiteral("no-tool")));
     QVERIFY(!localizer.LaunchGen());
+}
+
+void TestLocalizer::deferredFlagIsMadeWhenFirstPainted()
+{
+    ImageList flags;
+    flags.setImageSize(QSize(16, 11));
+    int made = 0;
+    const int index = flags.addDeferred([&made] {
+        ++made;
+        QImage red(32, 22, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        return red;
+    });
+    const QIcon icon = flags.icon(index);
+    // Its size is known without making it.
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.actualSize(QSize(64, 64)), QSize(16, 11));
+    QCOMPARE(made, 0);
+    // Painted, it is made once, at the list's size, and copies of the icon share it.
+    const QImage shown = icon.pixmap(QSize(16, 11)).toImage();
+    QCOMPARE(shown.size(), QSize(16, 11));
+    QCOMPARE(shown.pixelColor(8, 5), QColor(Qt::red));
+    flags.icon(index).pixmap(QSize(16, 11));
+    QCOMPARE(made, 1);
 }
 
 QTEST_MAIN(TestLocalizer)
